@@ -1,0 +1,22 @@
+#pragma once
+// What the stored level number means on screen and to the dressing rules: the "00" number format, the
+// level text, the level band and the counted levels. Pure functions; they do not read the store.
+// Thresholds that only one component uses (camera height, revive placement) live with that component.
+#include <string>
+
+namespace sky {
+
+inline constexpr int k_level_count = 60;
+// The stored level number once every level is done.
+inline constexpr int k_all_levels_done = 61;
+
+// Decimal, zero-padded to at least two digits: 7 -> "07", 123 -> "123", -3 -> "-03".
+std::string format_00(int number);
+// "LEVEL-" and the number in the "00" format: 1 -> "LEVEL-01".
+std::string level_text(int level);
+// 1 for levels up to 20 (0 and below too), 2 for 21 to 40, 3 for 41 to 60, 0 (no band) above 60.
+int level_band(int level);
+// True for 5, 10, ..., 60: the levels whose gems are counted.
+bool is_counted_level(int level);
+
+}  // namespace sky

@@ -1,0 +1,34 @@
+#pragma once
+// The sixteen keys of the preference store, spelled exactly as the stored data has them (case matters).
+// Every key reads as 0 when absent except "Version", whose readers use 1. No other key is ever stored.
+#include <array>
+#include <string_view>
+
+namespace sky {
+
+inline constexpr std::string_view k_last_played_level = "last_played_level";
+inline constexpr std::string_view k_jems_value = "jems_value";
+inline constexpr std::string_view k_game_texture = "game_texture";
+inline constexpr std::string_view k_game_theme = "game_theme";
+inline constexpr std::string_view k_ball_01_purchased = "ball_01_purchased";
+inline constexpr std::string_view k_ball_02_purchased = "ball_02_purchased";
+inline constexpr std::string_view k_ball_03_purchased = "ball_03_purchased";
+inline constexpr std::string_view k_ball_04_purchased = "ball_04_purchased";
+inline constexpr std::string_view k_theme_01_purchased = "theme_01_purchased";
+inline constexpr std::string_view k_theme_02_purchased = "theme_02_purchased";
+inline constexpr std::string_view k_game_sound = "game_sound";
+inline constexpr std::string_view k_game_music = "game_music";
+inline constexpr std::string_view k_game_vibrate = "game_vibrate";
+inline constexpr std::string_view k_watched_ad = "Watched_Ad";
+inline constexpr std::string_view k_version = "Version";
+inline constexpr std::string_view k_is_first = "isFirst";
+
+// Every key, in the order the automation's `dump` prints them.
+inline constexpr std::array<std::string_view, 16> k_all_pref_keys = {
+    k_last_played_level,  k_jems_value,         k_game_texture,      k_game_theme,
+    k_ball_01_purchased,  k_ball_02_purchased,  k_ball_03_purchased, k_ball_04_purchased,
+    k_theme_01_purchased, k_theme_02_purchased, k_game_sound,        k_game_music,
+    k_game_vibrate,       k_watched_ad,         k_version,           k_is_first,
+};
+
+}  // namespace sky

@@ -1,0 +1,113 @@
+#include "platform/prefs/open_pref_store.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <system_error>
+
+#include "platform/device/log.h"
+#include "platform/prefs/memory_pref_store.h"
+#include "platform/prefs/sqlite_pref_store.h"
+
+namespace sky {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* k_file_name = "prefs.sqlite3";
+constexpr const char* k_companions[] = {"-wal", "-shm"};
+
+// The log may be quiet or unread; a lost store must still be visible to whoever started the game.
+void report(const std::string& line) {
+  log_warning(line);
+  std::fprintf(stderr, "skyduo: %s\n", line.c_str());
+}
+
+std::string utc_stamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm parts{};
+  gmtime_r(&now, &parts);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
+  return text;
+}
+
+bool name_taken(const fs::path& path) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(path, ec));
+}
+
+// Renames `file` and its journal files to a free `.corrupt-<time>` name beside it; the journal files
+// must go too, or SQLite would replay the old journal into the fresh store.
+bool set_aside(const fs::path& file, fs::path& aside, std::string& error) {
+  const std::string base = file.string() + ".corrupt-" + utc_stamp();
+  aside = base;
+  for (int n = 2; name_taken(aside); ++n) aside = base + "-" + std::to_string(n);
+  std::error_code ec;
+  fs::rename(file, aside, ec);
+  for (const char* suffix : k_companions) {
+    fs::path companion = file.string() + suffix;
+    if (!ec && name_taken(companion)) fs::rename(companion, aside.string() + suffix, ec);
+  }
+  error = ec.message();
+  return !ec;
+}
+
+std::unique_ptr<PrefStore> play_without_saving(const std::string& why) {
+  report(why + "; playing on without saving preferences");
+  return std::make_unique<MemoryPrefStore>();
+}
+
+}  // namespace
+
+std::unique_ptr<PrefStore> open_pref_store(const fs::path& folder) {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec)
+    return play_without_saving("preference folder " + folder.string() +
+                               " cannot be created: " + ec.message());
+  // access() also answers for root, who passes every permission check but not a read-only mount.
+  if (::access(folder.c_str(), W_OK | X_OK) != 0)
+    return play_without_saving("preference folder " + folder.string() +
+                               " cannot be written: " + std::generic_category().message(errno));
+
+  const fs::path file = folder / k_file_name;
+  SqliteOpenResult opened = SqlitePrefStore::open(file);
+  if (opened.store) return std::move(opened.store);
+  if (!opened.damaged)
+    return play_without_saving("preference file " + file.string() + " cannot be used (" + opened.problem +
+                               ")");
+
+  const std::string problem = opened.problem;
+  // Release SQLite's hold on the file before it is renamed.
+  opened = {};
+  fs::path aside;
+  std::string error;
+  if (!set_aside(file, aside, error))
+    return play_without_saving("preference file " + file.string() + " is unusable (" + problem +
+                               ") and cannot be moved aside: " + error);
+  report("preference file " + file.string() + " was unusable (" + problem + "); moved it to " +
+         aside.string() + " and started a fresh one");
+
+  opened = SqlitePrefStore::open(file);
+  if (opened.store) return std::move(opened.store);
+  return play_without_saving("fresh preference file " + file.string() + " cannot be created (" +
+                             opened.problem + ")");
+}
+
+fs::path default_data_dir() {
+  // The XDG rules say a relative value is to be ignored.
+  if (const char* data = std::getenv("XDG_DATA_HOME"); data && fs::path(data).is_absolute())
+    return fs::path(data) / "skyduo";
+  if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/skyduo";
+  if (const passwd* user = getpwuid(getuid()); user && user->pw_dir)
+    return fs::path(user->pw_dir) / ".local/share/skyduo";
+  return fs::path("skyduo");
+}
+
+}  // namespace sky

@@ -1,0 +1,19 @@
+#pragma once
+// Finding the game's preference file and opening it without ever stopping play.
+// A file that is not a usable store (unopenable, not a database, failing its integrity check, holding
+// another program's tables) is renamed to `prefs.sqlite3.corrupt-<UTC time>` with its -wal and -shm
+// files, and a fresh store takes its place. A folder that cannot be written gives an in-memory store.
+// Each of these is reported on the debug log and as one line on stderr. It never deletes a file.
+#include <filesystem>
+#include <memory>
+
+#include "platform/prefs/pref_store.h"
+
+namespace sky {
+
+// `<folder>/prefs.sqlite3`, the folder created when missing; never null.
+std::unique_ptr<PrefStore> open_pref_store(const std::filesystem::path& folder);
+// $XDG_DATA_HOME/skyduo when that is an absolute path, else ~/.local/share/skyduo.
+std::filesystem::path default_data_dir();
+
+}  // namespace sky
