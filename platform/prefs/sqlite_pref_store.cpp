@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <memory>
 #include <system_error>
 #include <vector>
 
@@ -14,7 +15,7 @@ namespace sky {
 namespace {
 
 constexpr const char* k_create_table =
-    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID";
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID";
 constexpr const char* k_upsert =
     "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
 
@@ -68,6 +69,51 @@ std::vector<std::string> first_column(sqlite3* db, const char* sql, int& code) {
   return rows;
 }
 
+using Connection = std::unique_ptr<sqlite3, decltype(&sqlite3_close)>;
+
+std::string failure(sqlite3* db, int code, const std::string& what, bool& damaged) {
+  damaged = is_damage(code);
+  return what + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
+}
+
+// Checks an existing file without changing it: a read-only connection neither checkpoints nor removes
+// the journal on close, so a file found unfit is set aside with its journal as it was.
+std::string inspect(const std::filesystem::path& file, bool& damaged) {
+  auto unfit = [&](std::string why) {
+    damaged = true;
+    return why;
+  };
+  std::error_code ec;
+  // SQLite takes a zero-length file for a new database; ours never is one, so it was cut short.
+  if (std::filesystem::file_size(file, ec) == 0 && !ec) return unfit("the file is empty");
+  sqlite3* raw = nullptr;
+  int code = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+  Connection closes_on_return(raw, &sqlite3_close);
+  if (code != SQLITE_OK) return failure(raw, code, "cannot open", damaged);
+  sqlite3_extended_result_codes(raw, 1);
+  sqlite3_busy_timeout(raw, 2000);
+
+  std::vector<std::string> verdict = first_column(raw, "PRAGMA integrity_check(1)", code);
+  if (code != SQLITE_OK) return failure(raw, code, "integrity check failed", damaged);
+  if (verdict.empty() || verdict.front() != "ok")
+    return unfit("integrity check: " + (verdict.empty() ? std::string("no answer") : verdict.front()));
+
+  std::vector<std::string> tables = first_column(
+      raw, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
+      code);
+  if (code != SQLITE_OK) return failure(raw, code, "cannot read the tables", damaged);
+  if (tables.empty()) return {};
+  if (tables != std::vector<std::string>{"prefs"}) return unfit("holds tables of another program");
+  std::vector<std::string> columns =
+      first_column(raw, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid", code);
+  if (code != SQLITE_OK) return failure(raw, code, "cannot read the columns", damaged);
+  if (columns != std::vector<std::string>{"key", "value"}) return unfit("holds a table of other columns");
+  // The upsert needs `key` to be unique, so preparing it turns away a look-alike table.
+  Statement upsert(raw, k_upsert);
+  if (upsert.failed()) return failure(raw, upsert.code(), "cannot prepare the write", damaged);
+  return {};
+}
+
 }  // namespace
 
 struct SqlitePrefStore::Impl {
@@ -82,64 +128,26 @@ struct SqlitePrefStore::Impl {
 
   // Empty when the store is ready; otherwise why not, with `damaged` telling whose fault it is.
   std::string open(const std::filesystem::path& file, bool& damaged) {
-    auto fail = [&](int code, const std::string& what) {
-      damaged = is_damage(code);
-      return what + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
-    };
-    auto damage = [&](const std::string& what) {
-      damaged = true;
-      return what;
-    };
-
     std::error_code ec;
-    // SQLite takes a zero-length file for a new database; ours never is one, so it was cut short.
-    if (std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) == 0 && !ec)
-      return damage("the file is empty");
+    if (std::filesystem::exists(file, ec))
+      if (std::string problem = inspect(file, damaged); !problem.empty()) return problem;
 
     int code = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (code != SQLITE_OK) return fail(code, "cannot open");
+    if (code != SQLITE_OK) return failure(db, code, "cannot open", damaged);
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 2000);
 
-    std::vector<std::string> verdict = first_column(db, "PRAGMA integrity_check(1)", code);
-    if (code != SQLITE_OK) return fail(code, "integrity check failed");
-    if (verdict.empty() || verdict.front() != "ok")
-      return damage("integrity check: " + (verdict.empty() ? std::string("no answer") : verdict.front()));
-
-    std::vector<std::string> tables = first_column(
-        db, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
-        code);
-    if (code != SQLITE_OK) return fail(code, "cannot read the tables");
-    // The upsert needs `key` to be unique, so preparing it also turns away a look-alike table.
-    auto prepare_upsert = [&] {
-      return sqlite3_prepare_v3(db, k_upsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr);
-    };
-    if (!tables.empty()) {
-      if (tables != std::vector<std::string>{"prefs"}) return damage("holds tables of another program");
-      std::vector<std::string> columns =
-          first_column(db, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid", code);
-      if (code != SQLITE_OK) return fail(code, "cannot read the columns");
-      if (columns != std::vector<std::string>{"key", "value"})
-        return damage("holds a table of other columns");
-      code = prepare_upsert();
-      if (code != SQLITE_OK) return fail(code, "cannot prepare the write");
-    }
-
-    // Only a file known to be ours is changed; one set aside keeps the bytes it had.
     std::vector<std::string> mode = first_column(db, "PRAGMA journal_mode=WAL", code);
-    if (code != SQLITE_OK) return fail(code, "cannot switch to WAL");
+    if (code != SQLITE_OK) return failure(db, code, "cannot switch to WAL", damaged);
     // Without WAL (a file system without shared memory) writes still commit; they are only slower.
     if (mode.empty() || mode.front() != "wal")
       log_warning("preference file " + file.string() + " runs without WAL journal");
     code = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-    if (code != SQLITE_OK) return fail(code, "cannot set synchronous mode");
-
-    if (tables.empty()) {
-      code = sqlite3_exec(db, k_create_table, nullptr, nullptr, nullptr);
-      if (code != SQLITE_OK) return fail(code, "cannot create the table");
-      code = prepare_upsert();
-      if (code != SQLITE_OK) return fail(code, "cannot prepare the write");
-    }
+    if (code != SQLITE_OK) return failure(db, code, "cannot set synchronous mode", damaged);
+    code = sqlite3_exec(db, k_create_table, nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) return failure(db, code, "cannot create the table", damaged);
+    code = sqlite3_prepare_v3(db, k_upsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr);
+    if (code != SQLITE_OK) return failure(db, code, "cannot prepare the write", damaged);
     return load(file);
   }
 

@@ -24,7 +24,8 @@ struct SqliteOpenResult {
 
 class SqlitePrefStore final : public PrefStore {
  public:
-  // Opens or creates `file`, checks its integrity and tables, and loads every value.
+  // Opens or creates `file` and loads every value; an existing file is checked (integrity, tables) first
+  // without being changed, so one found unfit can be set aside as it was.
   static SqliteOpenResult open(const std::filesystem::path& file);
   ~SqlitePrefStore() override;
 

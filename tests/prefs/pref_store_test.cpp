@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -21,6 +23,20 @@ namespace sky {
 namespace {
 
 namespace fs = std::filesystem;
+
+void run_sql(const fs::path& path, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+void write_random(const fs::path& path, size_t size, unsigned seed) {
+  std::mt19937 random(seed);
+  std::string bytes(size, '\0');
+  for (char& byte : bytes) byte = static_cast<char>(random());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
 
 class PrefFolder : public ::testing::Test {
  protected:
@@ -38,7 +54,8 @@ class PrefFolder : public ::testing::Test {
   std::vector<fs::path> set_aside_files() const {
     std::vector<fs::path> found;
     for (const auto& entry : fs::directory_iterator(folder_))
-      if (entry.path().filename().string().starts_with("prefs.sqlite3.corrupt-"))
+      if (std::string name = entry.path().filename().string();
+          name.starts_with("prefs.sqlite3.corrupt-") && !name.ends_with("-wal") && !name.ends_with("-shm"))
         found.push_back(entry.path());
     return found;
   }
@@ -49,13 +66,6 @@ class PrefFolder : public ::testing::Test {
   static void write_all(const fs::path& path, const std::string& bytes) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
-  }
-  static void run_sql(const fs::path& path, const char* sql) {
-    fs::create_directories(path.parent_path());
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_close(db);
   }
   static bool is_sqlite(const std::unique_ptr<PrefStore>& store) {
     return dynamic_cast<SqlitePrefStore*>(store.get()) != nullptr;
@@ -136,11 +146,18 @@ struct BadFile {
   void (*make)(const fs::path& file);
 };
 
+void PrintTo(const BadFile& bad, std::ostream* out) {
+  *out << bad.name;
+}
+
 void random_bytes(const fs::path& file) {
-  std::mt19937 random(42);
-  std::string bytes(6000, '\0');
-  for (char& byte : bytes) byte = static_cast<char>(random());
-  std::ofstream(file, std::ios::binary) << bytes;
+  write_random(file, 6000, 42);
+}
+
+void random_bytes_with_journal(const fs::path& file) {
+  write_random(file, 6000, 1);
+  write_random(file.string() + "-wal", 5000, 2);
+  write_random(file.string() + "-shm", 32768, 3);
 }
 
 void truncated_store(const fs::path& file) {
@@ -156,26 +173,15 @@ void empty_file(const fs::path& file) {
 }
 
 void other_tables(const fs::path& file) {
-  sqlite3* db = nullptr;
-  sqlite3_open(file.c_str(), &db);
-  sqlite3_exec(db,
-               "CREATE TABLE notes(id INTEGER PRIMARY KEY, body TEXT); INSERT INTO notes(body) VALUES('x')",
-               nullptr, nullptr, nullptr);
-  sqlite3_close(db);
+  run_sql(file, "CREATE TABLE notes(id INTEGER PRIMARY KEY, body TEXT); INSERT INTO notes(body) VALUES('x')");
 }
 
 void other_columns(const fs::path& file) {
-  sqlite3* db = nullptr;
-  sqlite3_open(file.c_str(), &db);
-  sqlite3_exec(db, "CREATE TABLE prefs(name TEXT, amount REAL)", nullptr, nullptr, nullptr);
-  sqlite3_close(db);
+  run_sql(file, "CREATE TABLE prefs(name TEXT, amount REAL)");
 }
 
 void key_not_unique(const fs::path& file) {
-  sqlite3* db = nullptr;
-  sqlite3_open(file.c_str(), &db);
-  sqlite3_exec(db, "CREATE TABLE prefs(key TEXT, value INTEGER)", nullptr, nullptr, nullptr);
-  sqlite3_close(db);
+  run_sql(file, "CREATE TABLE prefs(key TEXT, value INTEGER)");
 }
 
 class UnfitFile : public PrefFolder, public ::testing::WithParamInterface<BadFile> {};
@@ -183,7 +189,9 @@ class UnfitFile : public PrefFolder, public ::testing::WithParamInterface<BadFil
 TEST_P(UnfitFile, IsSetAsideAndAFreshStoreTakesOver) {
   fs::create_directories(folder_);
   GetParam().make(file());
-  const std::string original = read_all(file());
+  std::map<std::string, std::string> original;  // by suffix: the file and whichever journal files it has
+  for (const char* suffix : {"", "-wal", "-shm"})
+    if (fs::exists(file().string() + suffix)) original[suffix] = read_all(file().string() + suffix);
 
   testing::internal::CaptureStderr();
   auto store = open_pref_store(folder_);
@@ -192,7 +200,11 @@ TEST_P(UnfitFile, IsSetAsideAndAFreshStoreTakesOver) {
   ASSERT_TRUE(is_sqlite(store));
   std::vector<fs::path> aside = set_aside_files();
   ASSERT_EQ(aside.size(), 1u);
-  EXPECT_TRUE(read_all(aside[0]) == original) << "the file set aside is not the original";
+  // The shared-memory file is only an index SQLite rebuilds; the file and its journal must be intact.
+  for (const auto& [suffix, bytes] : original)
+    EXPECT_TRUE(suffix == "-shm" ? fs::exists(aside[0].string() + suffix)
+                                 : read_all(aside[0].string() + suffix) == bytes)
+        << "not moved intact: " << suffix;
   for (const std::string& text : {stderr_text, take_log_lines().at(0)}) {
     EXPECT_NE(text.find(file().string()), std::string::npos) << text;
     EXPECT_NE(text.find(aside[0].string()), std::string::npos) << text;
@@ -208,12 +220,15 @@ TEST_P(UnfitFile, IsSetAsideAndAFreshStoreTakesOver) {
   EXPECT_EQ(set_aside_files().size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Prefs, UnfitFile,
-    ::testing::Values(BadFile{"RandomBytes", random_bytes}, BadFile{"TruncatedStore", truncated_store},
-                      BadFile{"EmptyFile", empty_file}, BadFile{"OtherTables", other_tables},
-                      BadFile{"OtherColumns", other_columns}, BadFile{"KeyNotUnique", key_not_unique}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Prefs, UnfitFile,
+                         ::testing::Values(BadFile{"RandomBytes", random_bytes},
+                                           BadFile{"RandomBytesWithJournal", random_bytes_with_journal},
+                                           BadFile{"TruncatedStore", truncated_store},
+                                           BadFile{"EmptyFile", empty_file},
+                                           BadFile{"OtherTables", other_tables},
+                                           BadFile{"OtherColumns", other_columns},
+                                           BadFile{"KeyNotUnique", key_not_unique}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrefFolder, SecondUnfitFileInTheSameSecondGetsItsOwnName) {
   for (int round = 0; round < 2; ++round) {
