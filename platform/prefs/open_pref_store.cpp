@@ -83,15 +83,12 @@ std::unique_ptr<PrefStore> open_pref_store(const fs::path& folder) {
     return play_without_saving("preference file " + file.string() + " cannot be used (" + opened.problem +
                                ")");
 
-  const std::string problem = opened.problem;
-  // Release SQLite's hold on the file before it is renamed.
-  opened = {};
   fs::path aside;
   std::string error;
   if (!set_aside(file, aside, error))
-    return play_without_saving("preference file " + file.string() + " is unusable (" + problem +
+    return play_without_saving("preference file " + file.string() + " is unusable (" + opened.problem +
                                ") and cannot be moved aside: " + error);
-  report("preference file " + file.string() + " was unusable (" + problem + "); moved it to " +
+  report("preference file " + file.string() + " was unusable (" + opened.problem + "); moved it to " +
          aside.string() + " and started a fresh one");
 
   opened = SqlitePrefStore::open(file);
