@@ -2,9 +2,9 @@
 
 namespace sky {
 
-int MemoryPrefStore::get_int(std::string_view key, int default_value) {
+std::optional<int> MemoryPrefStore::find(std::string_view key) {
   auto found = values_.find(key);
-  return found == values_.end() ? default_value : found->second;
+  return found == values_.end() ? std::nullopt : std::optional<int>(found->second);
 }
 
 void MemoryPrefStore::set_int(std::string_view key, int value) {

@@ -11,8 +11,7 @@ namespace sky {
 
 class MemoryPrefStore final : public PrefStore {
  public:
-  using PrefStore::get_int;
-  int get_int(std::string_view key, int default_value) override;
+  std::optional<int> find(std::string_view key) override;
   void set_int(std::string_view key, int value) override;
 
  private:

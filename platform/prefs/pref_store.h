@@ -1,8 +1,10 @@
 #pragma once
 // The preference store: signed 32-bit integers kept by string key across launches of the game.
 // A write is visible to every following read at once; when it reaches durable storage is the backend's
-// business. It does not delete keys, test for keys, store other types or report errors to the game.
+// business. It does not delete keys, store other types or report errors to the game; the game always
+// reads with a default, and only the automation asks whether a key was ever written.
 // Keys are case-sensitive and used exactly as given.
+#include <optional>
 #include <string_view>
 
 namespace sky {
@@ -11,8 +13,10 @@ class PrefStore {
  public:
   virtual ~PrefStore() = default;
 
+  // The stored value, or nothing when the key was never written.
+  virtual std::optional<int> find(std::string_view key) = 0;
   // The stored value, or `default_value` when the key was never written.
-  virtual int get_int(std::string_view key, int default_value) = 0;
+  int get_int(std::string_view key, int default_value) { return find(key).value_or(default_value); }
   // The stored value, or 0 when the key was never written.
   int get_int(std::string_view key) { return get_int(key, 0); }
   // Stores `value` under `key`, replacing any earlier value.

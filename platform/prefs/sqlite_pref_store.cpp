@@ -182,9 +182,9 @@ SqlitePrefStore::SqlitePrefStore(std::unique_ptr<Impl> impl) : impl_(std::move(i
 
 SqlitePrefStore::~SqlitePrefStore() = default;
 
-int SqlitePrefStore::get_int(std::string_view key, int default_value) {
+std::optional<int> SqlitePrefStore::find(std::string_view key) {
   auto found = impl_->cache.find(key);
-  return found == impl_->cache.end() ? default_value : found->second;
+  return found == impl_->cache.end() ? std::nullopt : std::optional<int>(found->second);
 }
 
 void SqlitePrefStore::set_int(std::string_view key, int value) {

@@ -29,8 +29,7 @@ class SqlitePrefStore final : public PrefStore {
   static SqliteOpenResult open(const std::filesystem::path& file);
   ~SqlitePrefStore() override;
 
-  using PrefStore::get_int;
-  int get_int(std::string_view key, int default_value) override;
+  std::optional<int> find(std::string_view key) override;
   void set_int(std::string_view key, int value) override;
 
  private:

@@ -1,0 +1,77 @@
+#include "app/application.h"
+
+#include <csignal>
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/scenario.h"
+#include "app/scenario_runner.h"
+#include "game/state/pref_keys.h"
+#include "platform/device/log.h"
+#include "platform/prefs/open_pref_store.h"
+
+namespace sky {
+namespace {
+
+volatile std::sig_atomic_t g_stop_requested = 0;
+
+void request_stop(int) { g_stop_requested = 1; }
+
+double clock_seconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Until the boot scene of the game exists, scene 0 is an empty stage.
+void register_scenes(World& world) {
+  world.scenes().add(0, [](World& w) { w.create({.name = "Boot"}); });
+}
+
+}  // namespace
+
+Application::Application(Options options) : options_(std::move(options)) {
+  prefs_ = open_pref_store(options_.data_dir.value_or(default_data_dir()));
+  world_ = std::make_unique<World>(Services{.prefs = prefs_.get()});
+  if (options_.level) prefs_->set_int(k_last_played_level, *options_.level);
+  register_scenes(*world_);
+}
+
+Application::~Application() = default;
+
+double Application::next_frame_seconds() {
+  if (options_.fixed_dt) return *options_.fixed_dt;
+  if (options_.headless) return 1.0 / 60.0;
+  const double now = clock_seconds();
+  const double dt = last_frame_clock_ < 0 ? 1.0 / 60.0 : now - last_frame_clock_;
+  last_frame_clock_ = now;
+  return dt;
+}
+
+void Application::run_frame() { world_->frame(next_frame_seconds()); }
+
+int Application::run() {
+  std::signal(SIGINT, request_stop);
+  std::signal(SIGTERM, request_stop);
+
+  std::vector<ScenarioCommand> scenario;
+  if (options_.scenario) {
+    std::ifstream file(*options_.scenario);
+    std::stringstream text;
+    text << file.rdbuf();
+    ScenarioParse parse = parse_scenario(text.str());
+    if (!parse.error.empty()) {
+      std::cerr << parse.error << std::endl;
+      return 2;
+    }
+    scenario = std::move(parse.commands);
+  }
+
+  world_->load_scene(0);
+  if (options_.scenario) return ScenarioRunner(*this).run(scenario);
+  while (!g_stop_requested) run_frame();
+  return 0;
+}
+
+}  // namespace sky

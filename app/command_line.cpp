@@ -1,0 +1,73 @@
+#include "app/command_line.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+namespace sky {
+namespace {
+
+const char* const k_summary =
+    "Sky Duo: steer two balls along a track in the sky.\n"
+    "Keys: A/D steer the left ball, Left/Right the right ball; drag a finger (the mouse) on either half.";
+
+// "WxH" with both sides between 64 and 8192 pixels.
+bool parse_window_size(const std::string& text, int& width, int& height) {
+  size_t used = 0;
+  const size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  try {
+    width = std::stoi(text.substr(0, x), &used);
+    if (used != x) return false;
+    height = std::stoi(text.substr(x + 1), &used);
+    if (used != text.size() - x - 1) return false;
+  } catch (const std::exception&) {
+    return false;
+  }
+  return width >= 64 && width <= 8192 && height >= 64 && height <= 8192;
+}
+
+}  // namespace
+
+std::variant<Options, ExitNow> parse_command_line(int argc, const char* const* argv) {
+  Options options;
+  CLI::App app{k_summary, "skyduo"};
+  std::string window;
+  std::string data_dir;
+  std::string scenario;
+
+  app.add_flag("--headless", options.headless, "no window, no GL, no audio device; everything else runs");
+  app.add_option("--data-dir", data_dir, "where the preference store lives (default: the per-user data folder)");
+  app.add_option("--seed", options.seed, "seed of the game's random numbers");
+  app.add_option("--fixed-dt", options.fixed_dt, "every frame advances exactly S seconds (headless default 1/60)")
+      ->check(CLI::Range(0.0001, 0.1));
+  app.add_option("--network", options.network, "what network reachability reports")
+      ->check(CLI::IsMember({"offline", "lan", "carrier"}));
+  app.add_option("--ads", options.ads, "how ad loads and shows behave")
+      ->check(CLI::IsMember({"fill", "nofill", "auto"}));
+  app.add_option("--level", options.level, "stores N as the level to play before the game starts")
+      ->check(CLI::Range(1, 61));
+  app.add_option("--scenario", scenario, "run the commands of FILE, then exit 0 (a bad line exits 2)")
+      ->check(CLI::ExistingFile);
+  app.add_flag("--bot", options.bot, "an autopilot plays from the stored level on");
+  app.add_option("--window", window, "window size in pixels, WxH (default 540x960)");
+  app.add_flag("--demo", options.demo, "the renderer's showcase scene");
+  app.add_flag("--stats", options.stats, "print frame-time figures at exit");
+
+  try {
+    app.parse(argc, argv);
+    if (!window.empty() && !parse_window_size(window, options.window_width, options.window_height))
+      throw CLI::ValidationError("--window", "expected WxH, for example 540x960, got '" + window + "'");
+  } catch (const CLI::CallForHelp&) {
+    std::cout << app.help();
+    return ExitNow{0};
+  } catch (const CLI::Error& error) {
+    std::cerr << "skyduo: " << error.what() << "\n\n" << app.help();
+    return ExitNow{2};
+  }
+  if (!data_dir.empty()) options.data_dir = data_dir;
+  if (!scenario.empty()) options.scenario = scenario;
+  return options;
+}
+
+}  // namespace sky

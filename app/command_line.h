@@ -1,0 +1,35 @@
+#pragma once
+// The game's command line, the stable part of the automation contract. A bad flag prints the usage and
+// the caller exits 2; `--help` prints it and exits 0.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace sky {
+
+struct Options {
+  bool headless = false;
+  std::optional<std::filesystem::path> data_dir;
+  std::optional<uint64_t> seed;
+  std::optional<double> fixed_dt;
+  std::optional<std::string> network;  // offline | lan | carrier
+  std::string ads = "fill";            // fill | nofill | auto
+  std::optional<int> level;
+  std::optional<std::filesystem::path> scenario;
+  bool bot = false;
+  int window_width = 540;
+  int window_height = 960;
+  bool demo = false;
+  bool stats = false;
+};
+
+struct ExitNow {
+  int status;
+};
+
+// Parses argv; on --help or a bad flag prints what it must and returns the exit status instead.
+std::variant<Options, ExitNow> parse_command_line(int argc, const char* const* argv);
+
+}  // namespace sky

@@ -1,0 +1,74 @@
+#include "app/dump.h"
+
+#include "engine/world.h"
+#include "game/state/pref_keys.h"
+#include "platform/device/log.h"
+#include "platform/prefs/pref_store.h"
+
+namespace sky {
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* k_panel_names[] = {
+    "Start_Panle",   "Setting_Panle", "Shope_Canvas",     "Game_Over_Panle",  "Game_Complete_Panle",
+    "FadeinCanvas",  "FadeOutCanvas", "AllCompletePanle", "ResetPanle",       "ConnectionErrorPanle",
+    "HandTouchCanvas", "LoadingScreen"};
+
+json position_of(const GameObject* object) {
+  if (!object) return nullptr;
+  const glm::vec3 p = object->position();
+  return json::array({p.x, p.y, p.z});
+}
+
+}  // namespace
+
+json dump_state(World& world, PrefStore& prefs) {
+  json state;
+  state["frame"] = world.frame_count();
+  state["time"] = world.platform_time();
+  state["scene"] = world.scene_index();
+
+  // Run flags and counters belong to the game's components; until a build has them they read as unset.
+  state["flags"] = {{"isGameOver", false},   {"isGameComplete", false}, {"isHandTouched", false},
+                    {"isLongDropped", false}, {"isLongpath", false},     {"isDropped", false},
+                    {"videoLoaded", false}};
+  state["counters"] = {{"total_points", nullptr}, {"collected_coins", nullptr}, {"collected_coins_2", nullptr}};
+
+  json& stored = state["prefs"] = json::object();
+  for (std::string_view key : k_all_pref_keys) {
+    const auto value = prefs.find(key);
+    stored[std::string(key)] = value ? json(*value) : json(nullptr);
+  }
+
+  json& panels = state["panels"] = json::object();
+  for (const char* name : k_panel_names) {
+    const GameObject* panel = world.find_any(name);
+    panels[name] = panel && panel->active_in_hierarchy();
+  }
+
+  const GameObject* left = world.find_any("PLayer_Left");
+  const GameObject* right = world.find_any("PLayer_Right");
+  state["player"] = {{"rig", position_of(world.find_any("Player"))},
+                     {"left", position_of(left)},
+                     {"right", position_of(right)},
+                     {"leftActive", left && left->active_in_hierarchy()},
+                     {"rightActive", right && right->active_in_hierarchy()}};
+
+  state["ads"] = {{"interstitialLoaded", false}, {"rewardedLoaded", false}, {"showing", nullptr}};
+  state["log"] = take_log_lines();
+  return state;
+}
+
+json describe_object(World& world, std::string_view name) {
+  const GameObject* object = world.find_any(name);
+  json out = {{"name", name}, {"found", object != nullptr}};
+  if (!object) return out;
+  out["active"] = object->active_self();
+  out["activeInHierarchy"] = object->active_in_hierarchy();
+  out["tag"] = object->tag();
+  out["position"] = position_of(object);
+  return out;
+}
+
+}  // namespace sky

@@ -1,0 +1,52 @@
+#pragma once
+// Scenario files: one command a line, `#` starts a comment (outside a quoted name). Parsing checks every
+// line before anything runs, so a bad line stops the run with `line N: reason` and nothing half done.
+// It does not run anything: `ScenarioRunner` does.
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace sky {
+
+namespace scenario {
+struct Wait { double seconds; };
+struct Frames { int count; };
+struct Press { std::string operation; };
+struct Key { std::string key; bool down; };      // key: A, D, Left or Right
+struct TouchDown { int id; float x, y; };
+struct TouchMove { int id; float x, y; };
+struct TouchUp { int id; };
+struct JoystickAttach { std::string name; };
+struct JoystickHat { std::string direction; };   // left, right or centered
+struct JoystickButton { int number; bool down; };
+struct Pref { std::string key; int value; };
+struct Network { std::string state; };           // offline, lan or carrier
+struct Ads { std::string mode; };                // fill, nofill or auto
+struct AdFinish {};
+struct AdClose {};
+struct BotSteer { bool on; };
+struct Dump {};
+struct Object { std::string name; };
+struct Screenshot { std::string file; };
+}  // namespace scenario
+
+using ScenarioAction =
+    std::variant<scenario::Wait, scenario::Frames, scenario::Press, scenario::Key, scenario::TouchDown,
+                 scenario::TouchMove, scenario::TouchUp, scenario::JoystickAttach, scenario::JoystickHat,
+                 scenario::JoystickButton, scenario::Pref, scenario::Network, scenario::Ads, scenario::AdFinish,
+                 scenario::AdClose, scenario::BotSteer, scenario::Dump, scenario::Object, scenario::Screenshot>;
+
+struct ScenarioCommand {
+  int line;
+  ScenarioAction action;
+};
+
+struct ScenarioParse {
+  std::vector<ScenarioCommand> commands;
+  std::string error;  // "line N: reason"; empty when every line parsed
+};
+
+ScenarioParse parse_scenario(std::string_view text);
+
+}  // namespace sky
