@@ -166,7 +166,9 @@ void World::activation_changed(GameObject& object, bool was_active) {
   for (auto [node, now_active] : changed) {
     // A callback earlier in this walk may have changed the node again; the later change has run its own.
     if (node->active_in_hierarchy_ != now_active) continue;
-    for (size_t i = 0; i < node->components_.size(); ++i)
+    // An awake step can remove or switch off its own object (a second single instance); the components
+    // after it then must not wake.
+    for (size_t i = 0; i < node->components_.size() && node->active_in_hierarchy_ == now_active; ++i)
       run_component_activation(*node->components_[i], now_active);
     if (!now_active) end_routines(*node);
   }
@@ -250,25 +252,28 @@ void World::resume_routines() {
 // --- scenes
 
 bool World::load_scene(int index) {
-  if (!scenes_.contains(index)) {
-    log_warning("scene " + std::to_string(index) + " is not in the build; staying on scene " +
-                std::to_string(scene_index_));
+  const SceneLoader* loader = scenes_.find(index);
+  std::string error;
+  SceneBuilder builder = loader ? (*loader)(error) : SceneBuilder();
+  if (!builder) {
+    log_warning((loader ? error : "scene " + std::to_string(index) + " is not in the build") +
+                "; staying on scene " + std::to_string(scene_index_));
     return false;
   }
-  if (in_frame_)
-    pending_scene_ = index;
-  else
-    apply_scene_load(index);
+  pending_scene_ = index;
+  pending_builder_ = std::move(builder);
+  if (!in_frame_) apply_scene_load();
   return true;
 }
 
-void World::apply_scene_load(int index) {
+void World::apply_scene_load() {
+  const SceneBuilder builder = std::exchange(pending_builder_, {});
+  scene_index_ = std::exchange(pending_scene_, -1);
   for (GameObject* root : std::vector<GameObject*>(roots_))
     if (!root->persistent_) destroy(*root);
   flush_removed();
-  scene_index_ = index;
   ++building_;
-  (*scenes_.find(index))(*this);
+  builder(*this);
   end_building();
   flush_removed();
 }
@@ -309,7 +314,7 @@ void World::frame(double frame_seconds) {
 
   flush_removed();
   in_frame_ = false;
-  if (pending_scene_ >= 0) apply_scene_load(std::exchange(pending_scene_, -1));
+  if (pending_builder_) apply_scene_load();
 }
 
 void World::run_starts_and_updates() {

@@ -57,7 +57,8 @@ class World final {
 
   // --- scenes
   // Requests a scene load; it happens after the current frame (at once outside a frame). An index with
-  // no scene is refused with a log line and the current scene stays. Returns whether it was accepted.
+  // no scene, or whose loader refuses (a broken level file), is refused with a log line and the current
+  // scene stays. Returns whether it was accepted.
   bool load_scene(int index);
   int scene_index() const { return scene_index_; }
 
@@ -106,7 +107,7 @@ class World final {
   void resume_routines();
   void run_late_updates();
   void flush_removed();
-  void apply_scene_load(int index);
+  void apply_scene_load();
   GameObject& copy_tree(const GameObject& original, GameObject* parent);
 
   Services services_;
@@ -129,6 +130,7 @@ class World final {
   bool in_frame_ = false;
   int scene_index_ = -1;
   int pending_scene_ = -1;
+  SceneBuilder pending_builder_;
 
   double time_ = 0.0;
   double platform_time_ = 0.0;
