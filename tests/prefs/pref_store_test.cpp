@@ -81,6 +81,7 @@ TEST_F(PrefFolder, AbsentKeysReadAsTheirDefault) {
   EXPECT_EQ(store->get_int("Version", 1), 1);
   EXPECT_EQ(store->get_int("jems_value", -4), -4);
   EXPECT_EQ(store->get_int("last_played_level"), 0);
+  EXPECT_EQ(store->find("last_played_level"), std::nullopt);
   EXPECT_TRUE(fs::exists(file()));
   EXPECT_TRUE(take_log_lines().empty());
 }
@@ -107,6 +108,7 @@ TEST_F(PrefFolder, WritesAreReadBackAtOnceAndAfterReopening) {
   EXPECT_EQ(store->get_int("game_sound"), INT_MIN);
   EXPECT_EQ(store->get_int(odd_key), 3);
   EXPECT_EQ(store->get_int(""), 4);
+  EXPECT_EQ(store->find("jems_value"), INT_MAX);
   EXPECT_TRUE(set_aside_files().empty());
 }
 
