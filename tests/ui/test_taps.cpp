@@ -1,0 +1,173 @@
+// Hit-testing taps against buttons, and finding a button for the automation's `press`.
+#include <gtest/gtest.h>
+
+#include "tests/ui/ui_fixture.h"
+
+namespace sky::test {
+namespace {
+
+constexpr glm::vec2 k_centre{270, 480};  // the window's centre at 540 x 960
+
+class Taps : public UiFixture {};
+
+TEST_F(Taps, TheTopmostInteractableButtonTakesTheTap) {
+  int behind = 0, front = 0;
+  GameObject& root = canvas();
+  button(root, "Behind", {.size = {600, 600}}, behind);
+  button(root, "Front", {.size = {300, 300}}, front);
+  tap(k_centre);
+  EXPECT_EQ(front, 1);
+  EXPECT_EQ(behind, 0);
+  // Outside the front button but inside the one behind.
+  tap(k_centre + glm::vec2(120, 0));
+  EXPECT_EQ(behind, 1);
+  EXPECT_EQ(front, 1);
+}
+
+TEST_F(Taps, AHigherSortOrderCanvasIsOnTopWhateverTheCreationOrder) {
+  int over = 0, under = 0;
+  button(canvas("Overlay", 5), "Over", {.size = {300, 300}}, over);
+  button(canvas("Base", 0), "Under", {.size = {300, 300}}, under);
+  tap(k_centre);
+  EXPECT_EQ(over, 1);
+  EXPECT_EQ(under, 0);
+}
+
+TEST_F(Taps, ANonInteractableButtonNeitherClicksNorPassesTheTapOn) {
+  int behind = 0, front = 0;
+  GameObject& root = canvas();
+  button(root, "Behind", {.size = {600, 600}}, behind);
+  Button& locked = button(root, "Front", {.size = {300, 300}}, front, false);
+  tap(k_centre);
+  EXPECT_EQ(front, 0);
+  EXPECT_EQ(behind, 0);
+  locked.interactable = true;
+  tap(k_centre);
+  EXPECT_EQ(front, 1);
+}
+
+TEST_F(Taps, ATapOnNothingDoesNothing) {
+  int clicks = 0;
+  button(canvas(), "Button", {.size = {300, 300}}, clicks);
+  tap({10, 10});
+  tap({539, 959});
+  EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(Taps, AnInactivePanelsButtonsNeverClick) {
+  int clicks = 0;
+  GameObject& panel = rect(canvas(), "Panel", fill_parent());
+  button(panel, "Button", {.size = {300, 300}}, clicks);
+  panel.set_active(false);
+  tap(k_centre);
+  EXPECT_EQ(clicks, 0);
+  EXPECT_FALSE(ui.find_button("Start_Button"));
+  // Hidden between the finger going down and coming up: still no click.
+  panel.set_active(true);
+  frame();
+  ui.tap_feed({.id = 0, .position = k_centre, .phase = PointerPhase::began});
+  frame();
+  panel.set_active(false);
+  ui.tap_feed({.id = 0, .position = k_centre, .phase = PointerPhase::ended});
+  frame();
+  EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(Taps, APanelImageShieldsTheButtonsBehindItButAnIconInsideAButtonCountsForIt) {
+  int under = 0, inside = 0;
+  GameObject& root = canvas();
+  button(root, "Under", {.size = {300, 300}}, under);
+  GameObject& panel = rect(root, "Panel", {.size = {500, 500}});
+  panel.add<Image>();
+  tap(k_centre);
+  EXPECT_EQ(under, 0);
+
+  Button& on_panel = button(panel, "OnPanel", {.size = {200, 200}}, inside);
+  rect(on_panel.game_object(), "Icon", {.size = {100, 100}}).add<Image>();
+  tap(k_centre);
+  EXPECT_EQ(inside, 1);
+}
+
+TEST_F(Taps, AClickNeedsTheTouchToEndOnTheButtonItBeganOn) {
+  int clicks = 0;
+  button(canvas(), "Button", {.size = {300, 300}}, clicks);
+  ui.tap_feed({.id = 3, .position = k_centre, .phase = PointerPhase::began});
+  frame();
+  ui.tap_feed({.id = 3, .position = {10, 10}, .phase = PointerPhase::ended});
+  frame();
+  // A finger that slides onto the button from elsewhere does not click it either.
+  ui.tap_feed({.id = 4, .position = {10, 10}, .phase = PointerPhase::began});
+  frame();
+  ui.tap_feed({.id = 4, .position = k_centre, .phase = PointerPhase::ended});
+  frame();
+  EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(Taps, TheClickSoundPlaysBeforeTheOperation) {
+  std::string order;
+  GameObject& object = rect(canvas(), "Button", {.size = {300, 300}});
+  object.add<Button>(ButtonDesc{.operation = "SettinButton", .on_click = [&] { order += "operation;"; }});
+  ui.set_click_sound([&] { order += "sound;"; });
+  tap(k_centre);
+  EXPECT_EQ(order, "sound;operation;");
+}
+
+TEST_F(Taps, FindButtonTakesTheOperationAloneOrQualifiedAndItsCentreClicksIt) {
+  int locked = 0, open = 0;
+  GameObject& root = canvas();
+  button(root, "Locked", {.size = {200, 200}, .offset = {-300, 0}}, locked, false);
+  Button& target = button(root, "Open", {.size = {200, 200}, .offset = {300, 0}}, open);
+  frame();
+  for (const char* op : {"Start_Button", "StartCanvasButtonScript.Start_Button"}) {
+    auto found = ui.find_button(op);
+    ASSERT_TRUE(found) << op;
+    EXPECT_EQ(found->button, &target);
+    EXPECT_EQ(found->center, glm::vec2(420, 480));
+  }
+  for (const char* op :
+       {"Start_Button2", "Other.Start_Button", "StartCanvasButtonScript.", "StartCanvasButtonScript"})
+    EXPECT_FALSE(ui.find_button(op)) << op;
+
+  tap(ui.find_button("Start_Button")->center);
+  EXPECT_EQ(open, 1);
+  EXPECT_EQ(locked, 0);
+}
+
+using DrawnTaps = DrawnUiFixture;
+
+TEST_F(DrawnTaps, AButtonSquashesWhileHeldAndSpringsBack) {
+  int clicks = 0;
+  Button& b = button(canvas(), "Button", {.size = {300, 300}}, clicks);
+  auto& rt = *b.game_object().get<RectTransform>();
+  frame();
+  const glm::vec4 rest = rt.screen_rect();
+  ASSERT_EQ(ui.draw_list().quads.size(), 1u);
+  EXPECT_EQ(ui.draw_list().quads[0].rect, rest);
+
+  ui.tap_feed({.id = 0, .position = k_centre, .phase = PointerPhase::began});
+  for (int i = 0; i < 6; ++i) frame();
+  const glm::vec4 held = ui.draw_list().quads.at(0).rect;
+  EXPECT_GT(held.z, rest.z);
+  EXPECT_LT(held.w, rest.w);
+  // Hit-testing keeps the resting rectangle, so a tap near the edge still lands.
+  EXPECT_EQ(rt.screen_rect(), rest);
+
+  ui.tap_feed({.id = 0, .position = k_centre, .phase = PointerPhase::ended});
+  for (int i = 0; i < 30; ++i) frame();
+  EXPECT_EQ(ui.draw_list().quads.at(0).rect, rest);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(DrawnTaps, ANonInteractableButtonAndItsChildrenAreDimmed) {
+  int clicks = 0;
+  Button& b = button(canvas(), "Button", {.size = {300, 300}}, clicks, false);
+  rect(b.game_object(), "Icon", {.size = {100, 100}}).add<Image>();
+  frame();
+  for (const UiQuad& quad : ui.draw_list().quads) EXPECT_LT(quad.color.r, 0.9f);
+  b.interactable = true;
+  frame();
+  for (const UiQuad& quad : ui.draw_list().quads) EXPECT_EQ(quad.color, glm::vec4(1.0f));
+}
+
+}  // namespace
+}  // namespace sky::test
