@@ -1,0 +1,325 @@
+// The generated clips as files (format, length, level, clean edges, a seamless music loop) and the
+// playback rules of AudioSource over the real mixer on SDL's dummy driver.
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/world.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_source.h"
+#include "platform/device/assets.h"
+#include "platform/device/log.h"
+
+namespace sky {
+namespace {
+
+// No test may reach a real sound card; set before any test opens the mixer.
+const bool k_dummy_driver = setenv("SDL_AUDIODRIVER", "dummy", 1) == 0;
+
+struct ClipCase {
+  const char* name;
+  double min_seconds;
+  double max_seconds;
+  int channels;
+  bool loops;
+};
+
+const ClipCase k_clips[] = {
+    {"button_click", 0.05, 0.3, 1, false}, {"gem", 0.2, 1.2, 1, false},
+    {"gem_tally", 1.5, 5.0, 1, false},     {"ball_burst", 0.2, 1.2, 1, false},
+    {"level_won", 1.0, 4.0, 1, false},     {"music", 20.0, 60.0, 2, true},
+    {"ball_fall", 0.5, 2.0, 1, false},
+};
+
+// Names the case in test listings.
+void PrintTo(const ClipCase& clip, std::ostream* out) {
+  *out << clip.name;
+}
+
+struct Pcm {
+  int rate = 0;
+  int channels = 0;
+  SDL_AudioFormat format = 0;
+  std::vector<std::vector<int16_t>> samples;  // per channel
+  double seconds() const { return samples.empty() ? 0.0 : double(samples[0].size()) / rate; }
+};
+
+Pcm read_clip(const std::string& name) {
+  const auto path = asset_dir() / "audio" / (name + ".wav");
+  SDL_AudioSpec spec;
+  Uint8* data = nullptr;
+  Uint32 bytes = 0;
+  Pcm pcm;
+  if (!SDL_LoadWAV(path.c_str(), &spec, &data, &bytes)) {
+    ADD_FAILURE() << "cannot load " << path << ": " << SDL_GetError();
+    return pcm;
+  }
+  pcm.rate = spec.freq;
+  pcm.channels = spec.channels;
+  pcm.format = spec.format;
+  pcm.samples.resize(spec.channels);
+  const auto* values = reinterpret_cast<const int16_t*>(data);
+  for (Uint32 i = 0; i < bytes / 2; ++i) pcm.samples[i % spec.channels].push_back(values[i]);
+  SDL_FreeWAV(data);
+  return pcm;
+}
+
+int peak(const std::vector<int16_t>& samples) {
+  int loudest = 0;
+  for (int16_t s : samples) loudest = std::max(loudest, std::abs(int(s)));
+  return loudest;
+}
+
+double rms(const std::vector<int16_t>& samples) {
+  double sum = 0.0;
+  for (int16_t s : samples) sum += double(s) * s;
+  return std::sqrt(sum / samples.size()) / 32768.0;
+}
+
+// Captures the log for one test and keeps stderr quiet.
+class LogCapture {
+ public:
+  LogCapture() {
+    set_log_echo(false);
+    take_log_lines();
+  }
+  ~LogCapture() { set_log_echo(true); }
+  std::vector<std::string> lines_with(const std::string& text) {
+    for (auto& line : take_log_lines()) seen_.push_back(std::move(line));
+    std::vector<std::string> found;
+    for (const auto& line : seen_)
+      if (line.find(text) != std::string::npos) found.push_back(line);
+    return found;
+  }
+
+ private:
+  std::vector<std::string> seen_;
+};
+
+// --- the clips as files
+
+class ClipFile : public testing::TestWithParam<ClipCase> {};
+
+TEST_P(ClipFile, IsSixteenBitPcmOfTheRightLengthLevelAndEdges) {
+  const ClipCase& clip = GetParam();
+  const Pcm pcm = read_clip(clip.name);
+  ASSERT_FALSE(pcm.samples.empty());
+  EXPECT_EQ(pcm.rate, 44100);
+  EXPECT_EQ(pcm.format, AUDIO_S16LSB);
+  EXPECT_EQ(pcm.channels, clip.channels);
+  EXPECT_GE(pcm.seconds(), clip.min_seconds);
+  EXPECT_LE(pcm.seconds(), clip.max_seconds);
+
+  for (const auto& channel : pcm.samples) {
+    EXPECT_GT(rms(channel), 0.02) << "next to silent";
+    EXPECT_LT(peak(channel), 32000) << "at or near full scale: clipped";
+    if (!clip.loops) {
+      // An effect that starts or stops away from zero clicks.
+      EXPECT_LT(std::abs(channel.front()), 100);
+      EXPECT_LT(std::abs(channel.back()), 100);
+      continue;
+    }
+    // The loop's last sample must lead into its first like any two neighbours inside the clip do.
+    std::vector<int> steps;
+    for (size_t i = 1; i < channel.size(); ++i) steps.push_back(std::abs(channel[i] - channel[i - 1]));
+    std::nth_element(steps.begin(), steps.begin() + steps.size() * 99 / 100, steps.end());
+    const int usual_step = steps[steps.size() * 99 / 100];
+    EXPECT_LE(std::abs(channel.front() - channel.back()), usual_step);
+  }
+}
+
+TEST_P(ClipFile, LoadsThroughTheServiceWithItsLength) {
+  LogCapture log;
+  Audio audio;
+  const Pcm pcm = read_clip(GetParam().name);
+  EXPECT_NEAR(audio.clip_seconds(GetParam().name), pcm.seconds(), 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(GeneratedClips, ClipFile, testing::ValuesIn(k_clips),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ClipLevels, MusicSitsBelowEveryEffect) {
+  const Pcm music = read_clip("music");
+  ASSERT_FALSE(music.samples.empty());
+  const int music_peak = std::max(peak(music.samples[0]), peak(music.samples[1]));
+  for (const ClipCase& clip : k_clips) {
+    if (clip.loops) continue;
+    const Pcm effect = read_clip(clip.name);
+    ASSERT_FALSE(effect.samples.empty());
+    EXPECT_LT(music_peak, peak(effect.samples[0])) << clip.name;
+  }
+}
+
+// --- the service
+
+TEST(AudioService, WithoutADeviceFallsBackToSilenceAndSaysSoOnce) {
+  LogCapture log;
+  const char* before = std::getenv("SDL_AUDIODRIVER");
+  const std::string saved = before ? before : "";
+  setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+  {
+    Audio audio;
+    EXPECT_FALSE(audio.audible());
+    EXPECT_GT(audio.clip_seconds("gem"), 0.0) << "clips still load on the dummy driver";
+  }
+  if (before)
+    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  else
+    unsetenv("SDL_AUDIODRIVER");
+  EXPECT_EQ(log.lines_with("running silent").size(), 1u);
+}
+
+TEST(AudioService, ASilentRunUsesTheDummyDriver) {
+  LogCapture log;
+  Audio audio(AudioDesc{.silent = true});
+  EXPECT_FALSE(audio.audible());
+  EXPECT_EQ(log.lines_with("silent").size(), 1u);
+}
+
+// --- AudioSource over a world
+
+class SourceTest : public testing::Test {
+ protected:
+  AudioSource& add_source(AudioSourceDesc desc, const std::string& name = "SoundManager") {
+    return world.create({.name = name}).add<AudioSource>(std::move(desc));
+  }
+
+  LogCapture log;
+  Audio audio{AudioDesc{.silent = true}};
+  World world{Services{.audio = &audio}};
+};
+
+std::atomic<int> g_channels_finished{0};
+
+TEST_F(SourceTest, PlayPauseUnpauseStopFollowTheRules) {
+  AudioSource& music = add_source({.clip = "music", .loop = true});
+  EXPECT_FALSE(music.is_playing());
+
+  music.play();
+  EXPECT_TRUE(music.is_playing());
+  music.pause();
+  EXPECT_FALSE(music.is_playing()) << "the mixer still counts a paused channel as playing";
+  music.pause();
+  EXPECT_FALSE(music.is_playing());
+  music.unpause();
+  EXPECT_TRUE(music.is_playing());
+
+  music.stop();
+  EXPECT_FALSE(music.is_playing());
+  music.unpause();
+  EXPECT_FALSE(music.is_playing()) << "nothing to carry on after a stop";
+  music.pause();
+  music.play();
+  EXPECT_TRUE(music.is_playing()) << "play starts afresh, also from a pause";
+}
+
+TEST_F(SourceTest, PlayWhilePlayingStartsOver) {
+  AudioSource& music = add_source({.clip = "music", .loop = true});
+  music.play();
+  g_channels_finished = 0;
+  Mix_ChannelFinished([](int) { ++g_channels_finished; });
+  music.play();
+  Mix_ChannelFinished(nullptr);
+  EXPECT_EQ(g_channels_finished, 1) << "the running sound must end before it starts again";
+  EXPECT_TRUE(music.is_playing());
+}
+
+TEST_F(SourceTest, AShortClipEndsOnItsOwnAndALoopedOneDoesNot) {
+  AudioSource& once = add_source({.clip = "button_click"});
+  AudioSource& looped = add_source({.clip = "button_click", .loop = true}, "Looped");
+  once.play();
+  looped.play();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (once.is_playing() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(once.is_playing());
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // more than the clip's length again
+  EXPECT_TRUE(looped.is_playing());
+}
+
+TEST_F(SourceTest, DisablingDeactivatingOrRemovingStopsTheSound) {
+  AudioSource& source = add_source({.clip = "music", .loop = true});
+  source.play();
+  source.set_enabled(false);
+  EXPECT_FALSE(source.is_playing());
+  source.play();
+  EXPECT_FALSE(source.is_playing()) << "a disabled source stays silent";
+  source.set_enabled(true);
+  EXPECT_FALSE(source.is_playing());
+
+  source.play();
+  source.game_object().set_active(false);
+  EXPECT_FALSE(source.is_playing());
+  source.game_object().set_active(true);
+  source.play();
+
+  AudioSource& other = add_source({.clip = "gem"}, "Other");
+  const GameObject& copy = world.instantiate(source.game_object(), glm::vec3(0.0f));
+  EXPECT_FALSE(copy.get<AudioSource>()->is_playing()) << "a copy takes the settings, not the sound";
+  world.destroy(source.game_object());
+  world.frame(1.0 / 60.0);
+  other.play();
+  EXPECT_TRUE(other.is_playing());
+  EXPECT_EQ(Mix_Playing(-1), 1) << "the removed source's sound is gone";
+}
+
+TEST_F(SourceTest, BackgroundPauseHoldsEverySoundAndKeepsOwnPauses) {
+  AudioSource& music = add_source({.clip = "music", .loop = true});
+  AudioSource& tally = add_source({.clip = "gem_tally", .loop = true}, "Tally");
+  music.play();
+  tally.play();
+  tally.pause();
+
+  audio.pause_all();
+  EXPECT_TRUE(music.is_playing()) << "held by the app, it carries on when the app returns";
+  EXPECT_EQ(Mix_Paused(-1), Mix_Playing(-1));
+  AudioSource& click = add_source({.clip = "button_click", .loop = true}, "Click");
+  click.play();
+  EXPECT_EQ(Mix_Paused(-1), 3) << "a sound started in the background waits too";
+
+  audio.resume_all();
+  EXPECT_TRUE(music.is_playing());
+  EXPECT_TRUE(click.is_playing());
+  EXPECT_FALSE(tally.is_playing()) << "a source's own pause outlasts the background";
+  EXPECT_GE(Mix_Paused(-1), 1);
+  tally.unpause();
+  EXPECT_TRUE(tally.is_playing());
+}
+
+TEST_F(SourceTest, AMissingOrUnsafeClipIsSilentAndLoggedOnce) {
+  AudioSource& missing = add_source({.clip = "no_such_clip"});
+  missing.play();
+  missing.play();
+  EXPECT_FALSE(missing.is_playing());
+  EXPECT_EQ(log.lines_with("no_such_clip").size(), 1u);
+  EXPECT_EQ(audio.clip_seconds("no_such_clip"), 0.0);
+
+  // The file exists, but only by stepping out of the clip folder.
+  AudioSource& escaping = add_source({.clip = "../audio/music"}, "Escaping");
+  escaping.play();
+  EXPECT_FALSE(escaping.is_playing());
+  EXPECT_EQ(log.lines_with("../audio/music").size(), 1u);
+}
+
+TEST(AudioSourceWithoutService, StaysSilent) {
+  World world;
+  AudioSource& source =
+      world.create({.name = "SoundManager"}).add<AudioSource>(AudioSourceDesc{.clip = "gem"});
+  source.play();
+  EXPECT_FALSE(source.is_playing());
+  source.pause();
+  source.stop();
+}
+
+}  // namespace
+}  // namespace sky
