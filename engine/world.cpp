@@ -269,13 +269,13 @@ bool World::load_scene(int index) {
 void World::apply_scene_load() {
   const SceneBuilder builder = std::exchange(pending_builder_, {});
   scene_index_ = std::exchange(pending_scene_, -1);
+  // Nothing is freed here: outside a frame a load can come from inside a walk (an awake of the scene
+  // being woken), whose objects must stay valid until it returns. The end of the frame frees them.
   for (GameObject* root : std::vector<GameObject*>(roots_))
     if (!root->persistent_) destroy(*root);
-  flush_removed();
   ++building_;
   builder(*this);
   end_building();
-  flush_removed();
 }
 
 std::vector<GameObject*> World::roots() const { return roots_; }
@@ -312,9 +312,9 @@ void World::frame(double frame_seconds) {
   for (System* system : systems_) system->layout(*this);
   for (System* system : systems_) system->render(*this);
 
-  flush_removed();
   in_frame_ = false;
   if (pending_builder_) apply_scene_load();
+  flush_removed();
 }
 
 void World::run_starts_and_updates() {
