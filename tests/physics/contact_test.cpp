@@ -124,6 +124,26 @@ TEST_F(PhysicsTest, BallThatDeactivatesItselfInItsCallbackFiresNothingMore) {
   EXPECT_EQ(Lines(hidden + 2, journal.end()), Lines{}) << "nothing after the ball was hidden";
 }
 
+TEST_F(PhysicsTest, ColliderSwitchedOffInACallbackFiresNothingMore) {
+  // Both balls land on the finish in the same step; the left ball's contact switches the finish's box
+  // off, so neither the finish nor the right ball hear of it, and both balls fall through. The balls are
+  // made first, so their side of each pair is delivered first.
+  auto switch_off = [](GameObject&, GameObject& other) {
+    if (other.tag() == "Finish_Point") other.get<BoxCollider>()->set_enabled(false);
+  };
+  GameObject& left = ball("Left", {-1.0f, 2.0f, 0.0f}, nullptr, {}, switch_off);
+  GameObject& right = ball("Right", {1.0f, 2.0f, 0.0f});
+  box("Finish", {0.0f, 0.2f, 0.0f}, {5.2f, 0.5f, 1.0f}).set_tag("Finish_Point");
+
+  seconds(2.0);
+  auto switched = std::ranges::find(journal, "Left collision Finish");
+  ASSERT_NE(switched, journal.end());
+  EXPECT_EQ(Lines(switched + 1, journal.end()), Lines{});
+  EXPECT_EQ(count("Right collision Finish") + count("Finish collision Right"), 0);
+  EXPECT_LT(left.position().y, 0.0f);
+  EXPECT_LT(right.position().y, 0.0f);
+}
+
 // --- layers and moving obstacles
 
 struct LayerCase {
