@@ -4,22 +4,14 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
 #include <vector>
 
-#ifdef __linux__
-#include <fcntl.h>
-#include <linux/input.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-#endif
-
 #include "platform/device/log.h"
 #include "platform/input/input_actions.h"
+#include "platform/input/joystick_name.h"
 
 namespace sky {
 namespace {
@@ -69,25 +61,12 @@ std::optional<Key> key_of(SDL_Keycode sym) {
   }
 }
 
-// SDL trims and collapses the spaces of real device names, but bindings name the device as it reports
-// itself, so the name is read from the device node: sysfs first (no need to open the node), the evdev
-// ioctl next. Virtual joysticks have no node and SDL keeps their given name untouched.
+// Bindings name a joystick as the device reports itself; SDL's tidied name is the last resort, and
+// the exact one for virtual joysticks, whose given name SDL keeps untouched.
 std::string raw_name(SDL_Joystick* joystick) {
-#ifdef __linux__
-  if (const char* path = SDL_JoystickPath(joystick);
-      path && std::string_view(path).starts_with("/dev/input/")) {
-    const std::string node = std::filesystem::path(path).filename().string();
-    std::ifstream file("/sys/class/input/" + node + "/device/name");
-    if (std::string name; std::getline(file, name)) return name;
-    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0) {
-      char name[256] = {};
-      const int length = ioctl(fd, EVIOCGNAME(sizeof(name) - 1), name);
-      close(fd);
-      if (length > 0) return name;
-    }
+  if (const char* path = SDL_JoystickPath(joystick)) {
+    if (auto name = evdev_name(path)) return *name;
   }
-#endif
   const char* name = SDL_JoystickName(joystick);
   return name ? name : "";
 }

@@ -3,14 +3,15 @@
 // the screen size, quit requests and whether the app went to the background. `poll` (frame step 1)
 // reads the SDL event queue, so the input is the only reader of it; action notifications go out there,
 // on the main thread.
-// It initialises SDL's events, joystick and game controller parts itself, not video: the window is
+// It initialises SDL's events and joystick parts itself, not video: the window is
 // someone else's, and with no window (headless) everything works from injected events.
 // Touches: the left mouse button stands for a touch on a desktop (finger id 0); a touch that begins and
 // ends between the same two frames shows its began phase in one frame and its ended phase in the next.
 // Automation: the inject_* calls go through the SDL event queue and SDL's virtual joysticks, so they take
-// the same road as real devices and show up at the next `poll`. A scripted tap (the `press` command) is
-// `inject_touch_down(id, x, y)` then `inject_touch_up(id)` at the button's centre, with or without a
-// frame in between.
+// the same road as real devices and show up at the next `poll`. Joystick states are sampled there, as a
+// real device's are: a hat or button pressed and released between the same two frames is not seen.
+// A scripted tap (the `press` command) is `inject_touch_down(id, x, y)` then `inject_touch_up(id)` at
+// the button's centre, with or without a frame in between.
 #include <glm/vec2.hpp>
 
 #include <cstdint>
