@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/world.h"
+#include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -72,12 +73,14 @@ struct Ui::Walk {
 
 namespace {
 
-void add_quad(std::vector<UiQuad>& quads, std::vector<std::shared_ptr<const UiTexture>>& keep,
-              const glm::vec4& rect, const glm::vec4& color, const std::shared_ptr<const UiTexture>& texture,
-              const glm::vec4& uv) {
-  if (rect.z <= 0.0f || rect.w <= 0.0f || color.a <= 0.0f) return;
+// Null when there is nothing to see.
+UiQuad* add_quad(std::vector<UiQuad>& quads, std::vector<std::shared_ptr<const UiTexture>>& keep,
+                 const glm::vec4& rect, const glm::vec4& color,
+                 const std::shared_ptr<const UiTexture>& texture, const glm::vec4& uv) {
+  if (rect.z <= 0.0f || rect.w <= 0.0f || color.a <= 0.0f) return nullptr;
   quads.push_back({.rect = rect, .color = color, .texture = texture.get(), .uv = uv});
   if (texture) keep.push_back(texture);
+  return &quads.back();
 }
 
 // Corners keep their size (`border`: left, top, right, bottom in window pixels); shrinks them evenly when
@@ -116,7 +119,7 @@ void Ui::layout(World& world) {
       last_platform_time_ < 0.0 ? 0.0f : static_cast<float>(std::clamp(now - last_platform_time_, 0.0, 0.1));
   last_platform_time_ = now;
   collect(world, dt);
-  handle_pointers(world);
+  handle_touches(world);
 }
 
 void Ui::collect(World& world, float delta_seconds) {
@@ -215,7 +218,9 @@ void Ui::walk(GameObject& object, Walk w, Layer* layer) {
                                                           : glm::vec2(rect.z, rect.z / aspect);
           r = {rect.x + (rect.z - size.x) * 0.5f, rect.y + (rect.w - size.y) * 0.5f, size};
         }
-        add_quad(layer->quads, frame_textures_, r, color, sprite.texture, {0.0f, 0.0f, 1.0f, 1.0f});
+        if (UiQuad* quad =
+                add_quad(layer->quads, frame_textures_, r, color, sprite.texture, {0.0f, 0.0f, 1.0f, 1.0f}))
+          quad->rotation_degrees = image->rotation_degrees;
       }
     }
     if (auto* slider = object.get<Slider>(); slider && slider->enabled()) {
@@ -270,44 +275,52 @@ void Ui::walk(GameObject& object, Walk w, Layer* layer) {
   for (GameObject* child : object.children()) walk(*child, w, layer);
 }
 
-void Ui::handle_pointers(World& /*world*/) {
-  for (const PointerEvent& event : fed_) handle(event);
-  fed_.clear();
-}
-
-void Ui::handle(const PointerEvent& event) {
-  const auto release = [this](int id) -> Ref<Button> {
-    auto it = held_.find(id);
-    if (it == held_.end()) return {};
-    Ref<Button> button = it->second;
-    held_.erase(it);
-    if (button)
-      button->held_ = std::any_of(held_.begin(), held_.end(),
-                                  [&](const auto& entry) { return entry.second.get() == button.get(); });
-    return button;
-  };
-
-  switch (event.phase) {
-    case PointerPhase::began: {
-      release(event.id);
-      const HitTarget* target = target_at(event.position);
-      if (!target || !target->button || !target->button->accepts_taps()) return;
-      held_[event.id] = target->button;
-      target->button->held_ = true;
-      return;
-    }
-    case PointerPhase::moved:
-      return;
-    case PointerPhase::ended: {
-      Ref<Button> button = release(event.id);
-      if (!button || !button->accepts_taps()) return;
-      const HitTarget* target = target_at(event.position);
-      if (!target || target->button.get() != button.get()) return;
-      if (click_sound_) click_sound_();
-      button->click();
-      return;
+void Ui::handle_touches(World& world) {
+  const Input* input = world.services().input;
+  if (!input) return;
+  for (int i = 0; i < input->touch_count(); ++i) {
+    const Touch touch = input->touch(i);
+    switch (touch.phase) {
+      case TouchPhase::Began:
+        touch_began(touch.finger_id, touch.position);
+        break;
+      case TouchPhase::Ended:
+      case TouchPhase::Canceled:
+        touch_ended(touch.finger_id, touch.position, touch.phase == TouchPhase::Canceled);
+        break;
+      case TouchPhase::Moved:
+      case TouchPhase::Stationary:
+        break;
     }
   }
+}
+
+Ref<Button> Ui::release(int64_t id) {
+  auto it = held_.find(id);
+  if (it == held_.end()) return {};
+  Ref<Button> button = it->second;
+  held_.erase(it);
+  if (button)
+    button->held_ = std::any_of(held_.begin(), held_.end(),
+                                [&](const auto& entry) { return entry.second.get() == button.get(); });
+  return button;
+}
+
+void Ui::touch_began(int64_t id, glm::vec2 position) {
+  release(id);
+  const HitTarget* target = target_at(position);
+  if (!target || !target->button || !target->button->accepts_taps()) return;
+  held_[id] = target->button;
+  target->button->held_ = true;
+}
+
+void Ui::touch_ended(int64_t id, glm::vec2 position, bool canceled) {
+  Ref<Button> button = release(id);
+  if (canceled || !button || !button->accepts_taps()) return;
+  const HitTarget* target = target_at(position);
+  if (!target || target->button.get() != button.get()) return;
+  if (click_sound_) click_sound_();
+  button->click();
 }
 
 const Ui::HitTarget* Ui::target_at(glm::vec2 point) const {

@@ -6,11 +6,12 @@
 // its slider and its text.
 // Headless (`UiDesc::headless`), layout, hit-testing and clicks still run; only the draw list stays empty
 // and no text is rasterised.
-// Taps come from the `Input` service (touches; the mouse is touch 0), or straight from `tap_feed` where
-// no input service is set (tests). A click needs the touch to begin and end on the same button.
+// Taps come from the `Input` service of the world (touches; the mouse is touch 0); without one nothing is
+// tapped. A click needs the touch to begin and end on the same button; a canceled touch clicks nothing.
 // It does not own the widgets (they are components on world objects) and draws nothing itself.
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -30,15 +31,6 @@ class GameObject;
 struct UiDesc {
   glm::ivec2 window_size{540, 960};
   bool headless = false;
-};
-
-enum class PointerPhase { began, moved, ended };
-
-// One touch's change, in window pixels from the top left.
-struct PointerEvent {
-  int id = 0;
-  glm::vec2 position{0.0f};
-  PointerPhase phase = PointerPhase::began;
 };
 
 struct ButtonTarget {
@@ -69,8 +61,6 @@ class Ui final : public System {
   // is not a button catches it first.
   Button* button_at(glm::vec2 window_point) const;
 
-  // Taps for a run without an input service; they are used at the next layout.
-  void tap_feed(const PointerEvent& event) { fed_.push_back(event); }
   // Called before each click's operation: the game plays its click sound here.
   void set_click_sound(std::function<void()> hook) { click_sound_ = std::move(hook); }
 
@@ -84,8 +74,10 @@ class Ui final : public System {
 
   void collect(World& world, float delta_seconds);
   void walk(GameObject& object, Walk walk, Layer* layer);
-  void handle_pointers(World& world);
-  void handle(const PointerEvent& event);
+  void handle_touches(World& world);
+  void touch_began(int64_t id, glm::vec2 position);
+  void touch_ended(int64_t id, glm::vec2 position, bool canceled);
+  Ref<Button> release(int64_t id);
   const HitTarget* target_at(glm::vec2 point) const;
 
   glm::ivec2 window_size_;
@@ -94,9 +86,8 @@ class Ui final : public System {
   std::vector<std::shared_ptr<const UiTexture>> frame_textures_;  // keeps this frame's textures alive
   std::vector<std::unique_ptr<Layer>> layers_;
   size_t layer_count_ = 0;
-  std::vector<HitTarget> hits_;  // in draw order
-  std::vector<PointerEvent> fed_;
-  std::unordered_map<int, Ref<Button>> held_;  // touch id -> the button it began on
+  std::vector<HitTarget> hits_;                    // in draw order
+  std::unordered_map<int64_t, Ref<Button>> held_;  // touch id -> the button it began on
   std::function<void()> click_sound_;
   double last_platform_time_ = -1.0;
 };

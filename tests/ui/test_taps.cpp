@@ -65,11 +65,9 @@ TEST_F(Taps, AnInactivePanelsButtonsNeverClick) {
   // Hidden between the finger going down and coming up: still no click.
   panel.set_active(true);
   frame();
-  ui.tap_feed({.id = 0, .position = k_centre, .phase = PointerPhase::began});
-  frame();
+  down(0, k_centre);
   panel.set_active(false);
-  ui.tap_feed({.id = 0, .position = k_centre, .phase = PointerPhase::ended});
-  frame();
+  up(0);
   EXPECT_EQ(clicks, 0);
 }
 
@@ -91,16 +89,28 @@ TEST_F(Taps, APanelImageShieldsTheButtonsBehindItButAnIconInsideAButtonCountsFor
 TEST_F(Taps, AClickNeedsTheTouchToEndOnTheButtonItBeganOn) {
   int clicks = 0;
   button(canvas(), "Button", {.size = {300, 300}}, clicks);
-  ui.tap_feed({.id = 3, .position = k_centre, .phase = PointerPhase::began});
-  frame();
-  ui.tap_feed({.id = 3, .position = {10, 10}, .phase = PointerPhase::ended});
-  frame();
+  down(3, k_centre);
+  input.inject_touch_move(3, 10, 10);
+  up(3);
   // A finger that slides onto the button from elsewhere does not click it either.
-  ui.tap_feed({.id = 4, .position = {10, 10}, .phase = PointerPhase::began});
-  frame();
-  ui.tap_feed({.id = 4, .position = k_centre, .phase = PointerPhase::ended});
-  frame();
+  down(4, {10, 10});
+  input.inject_touch_move(4, k_centre.x, k_centre.y);
+  up(4);
   EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(Taps, EachFingerClicksWhatItBeganOn) {
+  int left = 0, right = 0;
+  GameObject& root = canvas();
+  button(root, "Left", {.size = {200, 200}, .offset = {-300, 0}}, left);
+  button(root, "Right", {.size = {200, 200}, .offset = {300, 0}}, right);
+  down(1, {120, 480});
+  down(2, {420, 480});
+  up(2);
+  EXPECT_EQ(right, 1);
+  EXPECT_EQ(left, 0);
+  up(1);
+  EXPECT_EQ(left, 1);
 }
 
 TEST_F(Taps, TheClickSoundPlaysBeforeTheOperation) {
@@ -144,15 +154,15 @@ TEST_F(DrawnTaps, AButtonSquashesWhileHeldAndSpringsBack) {
   ASSERT_EQ(ui.draw_list().quads.size(), 1u);
   EXPECT_EQ(ui.draw_list().quads[0].rect, rest);
 
-  ui.tap_feed({.id = 0, .position = k_centre, .phase = PointerPhase::began});
-  for (int i = 0; i < 6; ++i) frame();
+  down(0, k_centre);
+  for (int i = 0; i < 5; ++i) frame();
   const glm::vec4 held = ui.draw_list().quads.at(0).rect;
   EXPECT_GT(held.z, rest.z);
   EXPECT_LT(held.w, rest.w);
   // Hit-testing keeps the resting rectangle, so a tap near the edge still lands.
   EXPECT_EQ(rt.screen_rect(), rest);
 
-  ui.tap_feed({.id = 0, .position = k_centre, .phase = PointerPhase::ended});
+  up(0);
   for (int i = 0; i < 30; ++i) frame();
   EXPECT_EQ(ui.draw_list().quads.at(0).rect, rest);
   EXPECT_EQ(clicks, 1);

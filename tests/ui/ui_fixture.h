@@ -1,10 +1,12 @@
 #pragma once
-// A small world with the UI system registered and helpers to build canvases and widgets in it.
+// A small world with the real input service (taps injected through SDL's event queue) and the UI system and
+// helpers to build canvases and widgets in it.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/world.h"
+#include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -15,7 +17,9 @@ namespace sky::test {
 class UiFixture : public ::testing::Test {
  protected:
   explicit UiFixture(UiDesc desc = {.window_size = {540, 960}, .headless = true}) : ui(desc) {
+    world.services().input = &input;
     world.services().ui = &ui;
+    world.add_system(input);
     world.add_system(ui);
   }
 
@@ -43,14 +47,21 @@ class UiFixture : public ::testing::Test {
 
   void frame() { world.frame(1.0 / 60.0); }
 
-  // A finger down on one frame and up on the next, at the same point.
-  void tap(glm::vec2 point) {
-    ui.tap_feed({.id = 0, .position = point, .phase = PointerPhase::began});
-    frame();
-    ui.tap_feed({.id = 0, .position = point, .phase = PointerPhase::ended});
+  void down(int finger, glm::vec2 point) {
+    input.inject_touch_down(finger, point.x, point.y);
     frame();
   }
+  void up(int finger) {
+    input.inject_touch_up(finger);
+    frame();
+  }
+  // A finger down on one frame and up on the next, at the same point.
+  void tap(glm::vec2 point) {
+    down(0, point);
+    up(0);
+  }
 
+  Input input;
   Ui ui;
   World world;
 };
