@@ -86,7 +86,7 @@ bool finished(const TouchState& touch) {
 }
 
 struct JoystickState {
-  SDL_Joystick* handle;
+  SDL_Joystick* handle = nullptr;
   std::string layout;
   Uint8 hat = SDL_HAT_CENTERED;
   std::set<int> buttons_down;  // HID numbers
