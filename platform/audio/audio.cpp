@@ -95,7 +95,7 @@ struct Audio::Impl {
 
 Audio::Audio(AudioDesc desc) : impl_(std::make_unique<Impl>()) {
   impl_->clip_dir = asset_dir() / "audio";
-  std::string reason = "silent run";
+  std::string reason = "asked to be silent";
   if (!desc.silent) {
     if (impl_->open_device()) {
       const char* driver = SDL_GetCurrentAudioDriver();
