@@ -19,7 +19,6 @@ struct PhysicsBody {
   uint32_t id = 0;
   size_t index = 0;  // position in the physics world's list
   GameObject* object = nullptr;
-  Component* collider = nullptr;
   PhysicsLink* link = nullptr;  // the collider's
   RigidBody* rigid = nullptr;   // the rigid body driving it, when dynamic
   ColliderShape shape;

@@ -114,7 +114,6 @@ void Physics::attach(Component& collider, PhysicsLink& link, const ColliderShape
   body->id = impl_->next_id++;
   body->index = impl_->bodies.size();
   body->object = &collider.game_object();
-  body->collider = &collider;
   body->link = &link;
   body->shape = shape;
   link = PhysicsLink{.physics = this, .body = body.get()};

@@ -15,7 +15,8 @@
 // hear nothing, and pairs of that step that had not begun to be delivered fire nothing.
 // It does not do joints, ray casts, forces or continuous collision: a body moving more than its own size
 // in one step can pass through a thin collider. An object's scale is read when its collider joins.
-// One Physics serves one world and must outlive it; without a physics service colliders do nothing.
+// One Physics serves one world; destroy it after the world (components still alive when it goes find
+// their links empty and do nothing). Without a physics service in the world, colliders do nothing.
 #include <glm/glm.hpp>
 
 #include <cstdint>
