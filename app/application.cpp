@@ -9,8 +9,13 @@
 #include "app/scenario.h"
 #include "app/scenario_runner.h"
 #include "game/state/pref_keys.h"
+#include "platform/audio/audio.h"
+#include "platform/device/device.h"
 #include "platform/device/log.h"
+#include "platform/input/input.h"
+#include "platform/physics/physics.h"
 #include "platform/prefs/open_pref_store.h"
+#include "platform/ui/ui.h"
 
 namespace sky {
 namespace {
@@ -33,7 +38,23 @@ void register_scenes(World& world) {
 
 Application::Application(Options options) : options_(std::move(options)) {
   prefs_ = open_pref_store(options_.data_dir.value_or(default_data_dir()));
-  world_ = std::make_unique<World>(Services{.prefs = prefs_.get()});
+  device_ = std::make_unique<Device>(DeviceDesc{.seed = options_.seed});
+  if (options_.network) device_->set_reachability_override(network_reachability_from_name(*options_.network));
+  input_ = std::make_unique<Input>(
+      InputDesc{.screen_width = options_.window_width, .screen_height = options_.window_height});
+  audio_ = std::make_unique<Audio>(AudioDesc{.silent = options_.headless});
+  physics_ = std::make_unique<Physics>();
+  ui_ = std::make_unique<Ui>(UiDesc{.window_size = {options_.window_width, options_.window_height},
+                                    .headless = options_.headless});
+  world_ = std::make_unique<World>(Services{.prefs = prefs_.get(),
+                                            .input = input_.get(),
+                                            .audio = audio_.get(),
+                                            .device = device_.get(),
+                                            .physics = physics_.get(),
+                                            .ui = ui_.get()});
+  world_->add_system(*input_);
+  world_->add_system(*physics_);
+  world_->add_system(*ui_);
   if (options_.level) prefs_->set_int(k_last_played_level, *options_.level);
   register_scenes(*world_);
 }
@@ -49,7 +70,21 @@ double Application::next_frame_seconds() {
   return dt;
 }
 
-void Application::run_frame() { world_->frame(next_frame_seconds()); }
+void Application::follow_background_state() {
+  const bool background = input_->app_in_background();
+  if (background == in_background_) return;
+  in_background_ = background;
+  world_->set_game_paused(background);
+  if (background)
+    audio_->pause_all();
+  else
+    audio_->resume_all();
+}
+
+void Application::run_frame() {
+  world_->frame(next_frame_seconds());
+  follow_background_state();
+}
 
 int Application::run() {
   std::signal(SIGINT, request_stop);
@@ -70,7 +105,7 @@ int Application::run() {
 
   world_->load_scene(0);
   if (options_.scenario) return ScenarioRunner(*this).run(scenario);
-  while (!g_stop_requested) run_frame();
+  while (!g_stop_requested && !input_->quit_requested() && !device_->quit_requested()) run_frame();
   return 0;
 }
 

@@ -10,6 +10,11 @@
 namespace sky {
 
 class PrefStore;
+class Device;
+class Input;
+class Audio;
+class Physics;
+class Ui;
 
 class Application final {
  public:
@@ -23,15 +28,27 @@ class Application final {
   void run_frame();
   World& world() { return *world_; }
   PrefStore& prefs() { return *prefs_; }
+  Device& device() { return *device_; }
+  Input& input() { return *input_; }
+  Ui& ui() { return *ui_; }
   const Options& options() const { return options_; }
 
  private:
   double next_frame_seconds();
+  // On a phone this is the app going to the background: game time stands still and the sound halts.
+  void follow_background_state();
 
   Options options_;
+  // The services outlive the world, whose components reach them to the last.
   std::unique_ptr<PrefStore> prefs_;
+  std::unique_ptr<Device> device_;
+  std::unique_ptr<Input> input_;
+  std::unique_ptr<Audio> audio_;
+  std::unique_ptr<Physics> physics_;
+  std::unique_ptr<Ui> ui_;
   std::unique_ptr<World> world_;
   double last_frame_clock_ = -1.0;
+  bool in_background_ = false;
 };
 
 }  // namespace sky

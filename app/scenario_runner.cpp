@@ -6,7 +6,10 @@
 #include "app/application.h"
 #include "app/dump.h"
 #include "game/state/pref_keys.h"
+#include "platform/device/device.h"
+#include "platform/input/input.h"
 #include "platform/prefs/pref_store.h"
+#include "platform/ui/ui.h"
 
 namespace sky {
 namespace {
@@ -19,6 +22,22 @@ struct Overloaded : F... {
 bool is_pref_key(std::string_view key) {
   return std::find(k_all_pref_keys.begin(), k_all_pref_keys.end(), key) != k_all_pref_keys.end();
 }
+
+Key key_named(const std::string& name) {
+  if (name == "A") return Key::A;
+  if (name == "D") return Key::D;
+  if (name == "Left") return Key::Left;
+  return Key::Right;
+}
+
+Hat hat_named(const std::string& name) {
+  if (name == "left") return Hat::Left;
+  if (name == "right") return Hat::Right;
+  return Hat::Centered;
+}
+
+// A scripted tap uses a finger of its own, so it never ends a finger the scenario holds down.
+constexpr int k_press_finger = 9;
 
 }  // namespace
 
@@ -50,6 +69,48 @@ std::string ScenarioRunner::execute(const ScenarioAction& action) {
           },
           [&](const Frames& c) -> std::string {
             for (int i = 0; i < c.count; ++i) app_.run_frame();
+            return {};
+          },
+          [&](const Press& c) -> std::string {
+            const auto target = app_.ui().find_button(c.operation);
+            if (!target) return "no active, interactable button is bound to '" + c.operation + "'";
+            // Down and up in separate frames, the way a finger taps: the click lands in the second one.
+            app_.input().inject_touch_down(k_press_finger, target->center.x, target->center.y);
+            app_.run_frame();
+            app_.input().inject_touch_up(k_press_finger);
+            app_.run_frame();
+            return {};
+          },
+          [&](const scenario::Key& c) -> std::string {
+            app_.input().inject_key(key_named(c.key), c.down);
+            return {};
+          },
+          [&](const TouchDown& c) -> std::string {
+            app_.input().inject_touch_down(c.id, c.x, c.y);
+            return {};
+          },
+          [&](const TouchMove& c) -> std::string {
+            app_.input().inject_touch_move(c.id, c.x, c.y);
+            return {};
+          },
+          [&](const TouchUp& c) -> std::string {
+            app_.input().inject_touch_up(c.id);
+            return {};
+          },
+          [&](const JoystickAttach& c) -> std::string {
+            if (!app_.input().attach_virtual_joystick(c.name)) return "the joystick could not be attached";
+            return {};
+          },
+          [&](const JoystickHat& c) -> std::string {
+            if (!app_.input().set_virtual_hat(hat_named(c.direction))) return "no joystick is attached";
+            return {};
+          },
+          [&](const JoystickButton& c) -> std::string {
+            if (!app_.input().set_virtual_button(c.number, c.down)) return "no joystick is attached";
+            return {};
+          },
+          [&](const Network& c) -> std::string {
+            app_.device().set_reachability_override(network_reachability_from_name(c.state));
             return {};
           },
           [&](const Pref& c) -> std::string {
