@@ -1,0 +1,36 @@
+#pragma once
+// Runs the real game binary the way a tester or a script does: command-line flags, a scenario file in a
+// fresh data folder, and what came back (exit status, the JSON lines of `dump`/`object`, stderr).
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace sky::testing {
+
+struct GameRun {
+  int exit_status = -1;
+  std::vector<nlohmann::json> json_lines;  // every stdout line that is a JSON object, in order
+  std::string stdout_text;
+  std::string stderr_text;
+};
+
+// A scratch folder removed when the fixture goes away; `data_dir()` is the store's folder inside it.
+class GameSandbox {
+ public:
+  GameSandbox();
+  ~GameSandbox();
+  const std::filesystem::path& root() const { return root_; }
+  std::filesystem::path data_dir() const { return root_ / "data"; }
+
+  // Writes `scenario` to a file and runs the game headless with it, the data folder and `extra` flags.
+  GameRun run_scenario(const std::string& scenario, const std::vector<std::string>& extra = {}) const;
+  // Runs the game with exactly these arguments.
+  GameRun run(const std::vector<std::string>& args) const;
+
+ private:
+  std::filesystem::path root_;
+};
+
+}  // namespace sky::testing
