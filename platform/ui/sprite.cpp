@@ -267,20 +267,28 @@ Sprite make_gem() {
   return whole(r);
 }
 
+constexpr float k_hand_scale = 0.84f;
+
 float hand(Vec p) {
-  p /= 0.86f;
-  float d = capsule(p, Vec(-0.12f, -0.8f), Vec(-0.12f, 0.05f), 0.17f);
-  d = join(d, rounded_box(p, Vec(0.1f, 0.42f), Vec(0.4f, 0.33f), 0.2f));
-  d = join(d, capsule(p, Vec(0.17f, -0.02f), Vec(0.17f, 0.2f), 0.15f));
-  d = join(d, capsule(p, Vec(0.41f, 0.05f), Vec(0.41f, 0.22f), 0.14f));
-  d = join(d, capsule(p, Vec(-0.52f, 0.1f), Vec(-0.22f, 0.42f), 0.14f));
-  return d * 0.86f;
+  p /= k_hand_scale;
+  float d = capsule(p, Vec(-0.2f, -0.8f), Vec(-0.2f, 0.1f), 0.16f);  // the pointing finger
+  d = join(d, rounded_box(p, Vec(0.1f, 0.44f), Vec(0.44f, 0.36f), 0.22f));
+  d = join(d, capsule(p, Vec(0.1f, -0.04f), Vec(0.1f, 0.3f), 0.14f));
+  d = join(d, capsule(p, Vec(0.35f, 0.02f), Vec(0.35f, 0.3f), 0.13f));
+  d = join(d, capsule(p, Vec(0.58f, 0.1f), Vec(0.58f, 0.3f), 0.12f));
+  d = join(d, capsule(p, Vec(-0.64f, 0.06f), Vec(-0.32f, 0.42f), 0.14f));  // the thumb
+  return d * k_hand_scale;
 }
 
 Sprite make_hand() {
   Raster r = Raster::icon(k_icon_size);
-  r.fill([](Vec p) { return hand(p) - 0.08f; }, solid(0.12f, 0.85f));
+  r.fill([](Vec p) { return hand(p) - 0.07f; }, solid(0.12f, 0.9f));
   r.fill(hand, solid(1.0f));
+  // Creases between the folded fingers, so the hand reads at a glance.
+  for (float x : {-0.04f, 0.225f, 0.465f})
+    r.fill(
+        [x](Vec p) { return capsule(p / k_hand_scale, Vec(x, 0.02f), Vec(x, 0.24f), 0.018f) * k_hand_scale; },
+        solid(0.12f, 0.8f));
   return whole(r);
 }
 

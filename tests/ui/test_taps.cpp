@@ -1,6 +1,8 @@
 // Hit-testing taps against buttons, and finding a button for the automation's `press`.
 #include <gtest/gtest.h>
 
+#include "platform/device/log.h"
+#include "platform/ui/demo_panel.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace sky::test {
@@ -138,9 +140,25 @@ TEST_F(Taps, FindButtonTakesTheOperationAloneOrQualifiedAndItsCentreClicksIt) {
        {"Start_Button2", "Other.Start_Button", "StartCanvasButtonScript.", "StartCanvasButtonScript"})
     EXPECT_FALSE(ui.find_button(op)) << op;
 
-  tap(ui.find_button("Start_Button")->center);
+  // As the automation's `press` does it: down and up injected together, then frames run.
+  const glm::vec2 centre = ui.find_button("Start_Button")->center;
+  input.inject_touch_down(7, centre.x, centre.y);
+  input.inject_touch_up(7);
+  frame();
+  frame();
   EXPECT_EQ(open, 1);
   EXPECT_EQ(locked, 0);
+}
+
+TEST_F(Taps, TheShowcasePanelsInteractableButtonLogsItsPressAndTheOtherCannotBePressed) {
+  build_demo_panel(world);
+  frame();
+  take_log_lines();
+  EXPECT_FALSE(ui.find_button("Demo_Locked"));
+  auto play = ui.find_button("DemoPanel.Demo_Play");
+  ASSERT_TRUE(play);
+  tap(play->center);
+  EXPECT_EQ(take_log_lines(), std::vector<std::string>{"demo: Demo_Play pressed"});
 }
 
 using DrawnTaps = DrawnUiFixture;
