@@ -27,7 +27,7 @@ struct TextDesc {
   bool bold = true;
   TextAlign align = TextAlign::center;
   TextEffect effect = TextEffect::shadow;
-  glm::vec4 effect_color{0.1f, 0.08f, 0.25f, 0.45f};
+  glm::vec4 effect_color{0.1f, 0.08f, 0.25f, 0.6f};
   bool wrap = false;  // break lines at the rectangle's width; a newline always breaks
 };
 
