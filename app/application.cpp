@@ -15,6 +15,11 @@
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
 #include "platform/prefs/open_pref_store.h"
+#include "platform/render/demo_scene.h"
+#include "platform/render/frame_stats.h"
+#include "platform/render/renderer.h"
+#include "platform/render/window.h"
+#include "platform/ui/demo_panel.h"
 #include "platform/ui/ui.h"
 
 namespace sky {
@@ -30,7 +35,14 @@ double clock_seconds() {
 }
 
 // Until the boot scene of the game exists, scene 0 is an empty stage.
-void register_scenes(World& world) {
+void register_scenes(World& world, bool demo) {
+  if (demo) {
+    world.scenes().add(0, [](World& w) {
+      build_demo_scene(w);
+      build_demo_panel(w);
+    });
+    return;
+  }
   world.scenes().add(0, [](World& w) { w.create({.name = "Boot"}); });
 }
 
@@ -56,7 +68,33 @@ Application::Application(Options options) : options_(std::move(options)) {
   world_->add_system(*physics_);
   world_->add_system(*ui_);
   if (options_.level) prefs_->set_int(k_last_played_level, *options_.level);
-  register_scenes(*world_);
+  register_scenes(*world_, options_.demo);
+}
+
+bool Application::open_window() {
+  std::string error;
+  window_ = Window::open(WindowSettings{.width = options_.window_width,
+                                        .height = options_.window_height,
+                                        .vsync = !options_.stats},
+                         error);
+  if (window_) renderer_ = Renderer::create(*window_, RendererSettings{.stats = options_.stats}, error);
+  if (!renderer_) {
+    std::cerr << "skyduo: cannot open the game window: " << error << " (--headless runs without one)\n";
+    return false;
+  }
+  renderer_->set_ui_draw_list(&ui_->draw_list());
+  world_->services().renderer = renderer_.get();
+  world_->add_system(*renderer_);
+  follow_window_size();
+  return true;
+}
+
+void Application::follow_window_size() {
+  if (!window_) return;
+  const glm::ivec2 size = window_->size();
+  if (size == ui_->window_size()) return;
+  ui_->set_window_size(size.x, size.y);
+  input_->set_screen_size(size.x, size.y);
 }
 
 Application::~Application() = default;
@@ -84,6 +122,7 @@ void Application::follow_background_state() {
 void Application::run_frame() {
   world_->frame(next_frame_seconds());
   follow_background_state();
+  follow_window_size();
 }
 
 int Application::run() {
@@ -103,10 +142,15 @@ int Application::run() {
     scenario = std::move(parse.commands);
   }
 
+  if (!options_.headless && !open_window()) return 1;
   world_->load_scene(0);
-  if (options_.scenario) return ScenarioRunner(*this).run(scenario);
-  while (!g_stop_requested && !input_->quit_requested() && !device_->quit_requested()) run_frame();
-  return 0;
+  int status = 0;
+  if (options_.scenario)
+    status = ScenarioRunner(*this).run(scenario);
+  else
+    while (!g_stop_requested && !input_->quit_requested() && !device_->quit_requested()) run_frame();
+  if (options_.stats && renderer_ && renderer_->frame_stats()) renderer_->frame_stats()->print(std::cout);
+  return status;
 }
 
 }  // namespace sky

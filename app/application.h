@@ -15,6 +15,8 @@ class Input;
 class Audio;
 class Physics;
 class Ui;
+class Window;
+class Renderer;
 
 class Application final {
  public:
@@ -31,12 +33,17 @@ class Application final {
   Device& device() { return *device_; }
   Input& input() { return *input_; }
   Ui& ui() { return *ui_; }
+  // Null in headless runs.
+  Renderer* renderer() { return renderer_.get(); }
   const Options& options() const { return options_; }
 
  private:
   double next_frame_seconds();
   // On a phone this is the app going to the background: game time stands still and the sound halts.
   void follow_background_state();
+  // Opens the window and the renderer; false (with the reason on stderr) when there is no display.
+  bool open_window();
+  void follow_window_size();
 
   Options options_;
   // The services outlive the world, whose components reach them to the last.
@@ -46,6 +53,8 @@ class Application final {
   std::unique_ptr<Audio> audio_;
   std::unique_ptr<Physics> physics_;
   std::unique_ptr<Ui> ui_;
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<World> world_;
   double last_frame_clock_ = -1.0;
   bool in_background_ = false;

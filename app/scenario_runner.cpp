@@ -9,6 +9,7 @@
 #include "platform/device/device.h"
 #include "platform/input/input.h"
 #include "platform/prefs/pref_store.h"
+#include "platform/render/renderer.h"
 #include "platform/ui/ui.h"
 
 namespace sky {
@@ -111,6 +112,13 @@ std::string ScenarioRunner::execute(const ScenarioAction& action) {
           },
           [&](const Network& c) -> std::string {
             app_.device().set_reachability_override(network_reachability_from_name(c.state));
+            return {};
+          },
+          [&](const Screenshot& c) -> std::string {
+            Renderer* renderer = app_.renderer();
+            if (!renderer) return "screenshot needs a window; this run is headless";
+            std::string error;
+            if (!renderer->screenshot(c.file, error)) return "screenshot failed: " + error;
             return {};
           },
           [&](const Pref& c) -> std::string {
