@@ -4,6 +4,11 @@
 #include "game/state/pref_keys.h"
 #include "platform/device/log.h"
 #include "platform/prefs/pref_store.h"
+#include "platform/ui/button.h"
+#include "platform/ui/color.h"
+#include "platform/ui/image.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
 
 namespace sky {
 namespace {
@@ -68,6 +73,19 @@ json describe_object(World& world, std::string_view name) {
   out["activeInHierarchy"] = object->active_in_hierarchy();
   out["tag"] = object->tag();
   out["position"] = position_of(object);
+  // Widgets report what the player sees of them, colours as 8-bit RGBA.
+  if (const auto* text = object->get<Text>()) {
+    out["text"] = text->text;
+    out["color"] = to_rgba8(text->color);
+  } else if (const auto* image = object->get<Image>()) {
+    out["color"] = to_rgba8(image->color);
+  }
+  if (const auto* button = object->get<Button>()) out["interactable"] = button->interactable;
+  if (const auto* slider = object->get<Slider>()) {
+    out["value"] = slider->value();
+    out["min"] = slider->min_value();
+    out["max"] = slider->max_value();
+  }
   return out;
 }
 

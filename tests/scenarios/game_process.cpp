@@ -33,10 +33,26 @@ GameSandbox::~GameSandbox() {
 }
 
 GameRun GameSandbox::run_scenario(const std::string& scenario, const std::vector<std::string>& extra) const {
+  return run_scenario_with({"--headless"}, scenario, extra);
+}
+
+GameRun GameSandbox::run_rendered(const std::string& scenario, const std::vector<std::string>& extra) const {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  if (!getenv("XDG_RUNTIME_DIR")) setenv("XDG_RUNTIME_DIR", root_.c_str(), 1);
+  GameRun result = run_scenario_with({}, scenario, extra);
+  unsetenv("SDL_VIDEODRIVER");
+  return result;
+}
+
+GameRun GameSandbox::run_scenario_with(const std::vector<std::string>& flags, const std::string& scenario,
+                                       const std::vector<std::string>& extra) const {
   static int counter = 0;
   const auto file = root_ / ("scenario-" + std::to_string(++counter) + ".txt");
   std::ofstream(file) << scenario;
-  std::vector<std::string> args = {"--headless", "--data-dir", data_dir().string(), "--scenario", file.string()};
+  std::vector<std::string> args = flags;
+  for (const std::string& arg : {std::string("--data-dir"), data_dir().string(), std::string("--scenario"), file.string()})
+    args.push_back(arg);
   args.insert(args.end(), extra.begin(), extra.end());
   return run(args);
 }

@@ -28,8 +28,13 @@ class GameSandbox {
   GameRun run_scenario(const std::string& scenario, const std::vector<std::string>& extra = {}) const;
   // Runs the game with exactly these arguments.
   GameRun run(const std::vector<std::string>& args) const;
+  // The same scenario in a window on the offscreen video driver (no X server), for rendered checks.
+  GameRun run_rendered(const std::string& scenario, const std::vector<std::string>& extra = {}) const;
 
  private:
+  GameRun run_scenario_with(const std::vector<std::string>& flags, const std::string& scenario,
+                            const std::vector<std::string>& extra) const;
+
   std::filesystem::path root_;
 };
 

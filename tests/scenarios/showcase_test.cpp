@@ -1,0 +1,48 @@
+// The renderer's showcase in a real (offscreen) window: taps reach its buttons through the input path,
+// widgets report their state, and a screenshot is written.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tests/scenarios/game_process.h"
+
+namespace sky::testing {
+namespace {
+
+bool log_has(const nlohmann::json& dump, const std::string& line) {
+  const auto& log = dump["log"];
+  return std::find(log.begin(), log.end(), line) != log.end();
+}
+
+TEST(Showcase, PressesReachOnlyInteractableButtonsAndWidgetsReportTheirState) {
+  GameSandbox sandbox;
+  const auto picture = sandbox.root() / "demo.png";
+  GameRun run = sandbox.run_rendered("wait 0.5\nscreenshot " + picture.string() +
+                                         "\npress Demo_Play\ndump\nobject DemoTitle\nobject DemoProgress\n"
+                                         "object DemoLockedButton\n",
+                                     {"--demo"});
+  ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
+  ASSERT_EQ(run.json_lines.size(), 4u);
+  EXPECT_TRUE(log_has(run.json_lines[0], "demo: Demo_Play pressed"));
+  EXPECT_EQ(run.json_lines[1]["text"], "SKY DUO");
+  EXPECT_EQ(run.json_lines[1]["color"].size(), 4u);
+  EXPECT_TRUE(run.json_lines[2].contains("value"));
+  EXPECT_LE(run.json_lines[2]["min"].get<double>(), run.json_lines[2]["value"].get<double>());
+  EXPECT_EQ(run.json_lines[3]["interactable"], false);
+  EXPECT_GT(std::filesystem::file_size(picture), 10'000u);
+
+  run = sandbox.run_rendered("wait 0.2\npress Demo_Locked\n", {"--demo"});
+  EXPECT_EQ(run.exit_status, 2);
+  EXPECT_NE(run.stderr_text.find("line 2: no active, interactable button is bound to 'Demo_Locked'"),
+            std::string::npos);
+}
+
+TEST(Showcase, AHeadlessRunRefusesScreenshots) {
+  GameSandbox sandbox;
+  const GameRun run = sandbox.run_scenario("screenshot x.png\n", {"--demo"});
+  EXPECT_EQ(run.exit_status, 2);
+  EXPECT_NE(run.stderr_text.find("line 1: screenshot needs a window"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace sky::testing
