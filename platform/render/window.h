@@ -1,0 +1,50 @@
+#pragma once
+// The game window: an SDL2 window with an OpenGL ES 3.0 context, 4x multisampling where the driver has
+// it, vsync on unless turned off (uncapped timing). The same code runs under the x11 driver and under
+// SDL_VIDEODRIVER=offscreen (EGL, no X server) for screenshots in tests and CI.
+// It does not poll events: the input system does; size queries read SDL each call, so a resize shows
+// up in the next frame. One window per process.
+#include <glm/glm.hpp>
+
+#include <memory>
+#include <string>
+
+namespace sky {
+
+struct WindowSettings {
+  std::string title = "Sky Duo";
+  int width = 540;  // window pixels; portrait by default
+  int height = 960;
+  bool resizable = true;
+  bool vsync = true;
+  bool multisample = true;  // 4x where available; falls back to none
+};
+
+class Window final {
+ public:
+  // Opens the window and its context; on failure returns null and says why in `error`.
+  static std::unique_ptr<Window> open(const WindowSettings& settings, std::string& error);
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+  ~Window();
+
+  // Size in window pixels (what mouse and touch coordinates use).
+  glm::ivec2 size() const;
+  // Size of the GL surface in pixels (larger than `size` on high-density screens).
+  glm::ivec2 drawable_size() const;
+  // Samples per pixel of the surface actually obtained: 4, or 0 without multisampling.
+  int samples() const { return samples_; }
+  bool vsync() const { return vsync_; }
+  // Shows the frame drawn since the last call.
+  void swap();
+
+ private:
+  struct Native;
+  explicit Window(std::unique_ptr<Native> native);
+
+  std::unique_ptr<Native> native_;
+  int samples_ = 0;
+  bool vsync_ = false;
+};
+
+}  // namespace sky
