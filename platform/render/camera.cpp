@@ -1,0 +1,37 @@
+#include "platform/render/camera.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/game_object.h"
+
+namespace sky {
+
+glm::mat4 Camera::view() const {
+  const GameObject& object = game_object();
+  const glm::mat3 turn = glm::mat3_cast(object.rotation());
+  const glm::vec3 eye = object.position();
+  // The world's +x shows on the right while looking along +z, so the basis is mirrored: rows are the
+  // object's right, up and backward axes. Meshes therefore wind clockwise on screen.
+  const glm::vec3 right = turn[0], up = turn[1], back = -turn[2];
+  glm::mat4 view(1.0f);
+  for (int c = 0; c < 3; ++c) {
+    view[c][0] = right[c];
+    view[c][1] = up[c];
+    view[c][2] = back[c];
+  }
+  view[3] = glm::vec4(-glm::dot(right, eye), -glm::dot(up, eye), -glm::dot(back, eye), 1.0f);
+  return view;
+}
+
+glm::mat4 Camera::projection(float aspect) const {
+  return glm::perspective(glm::radians(settings_.fov_y_degrees), aspect, settings_.near_plane,
+                          settings_.far_plane);
+}
+
+glm::vec3 Camera::world_to_screen(const glm::vec3& world_point, glm::vec2 window_size) const {
+  const glm::vec4 clip = projection(window_size.x / window_size.y) * view() * glm::vec4(world_point, 1.0f);
+  const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+  return {(ndc.x * 0.5f + 0.5f) * window_size.x, (0.5f - ndc.y * 0.5f) * window_size.y, clip.w};
+}
+
+}  // namespace sky
