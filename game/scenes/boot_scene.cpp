@@ -1,0 +1,562 @@
+#include "game/scenes/boot_scene.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/world.h"
+#include "game/scenes/boot_environment.h"
+#include "game/scenes/ui_style.h"
+#include "game/services/boot.h"
+#include "game/services/sound_manager.h"
+#include "game/services/sound_ui_manager.h"
+#include "game/ui_root/gem_counter_ui.h"
+#include "game/ui_root/in_run_panel.h"
+#include "game/ui_root/losing_captions.h"
+#include "game/ui_root/praise_captions.h"
+#include "game/ui_root/start_canvas_button_script.h"
+#include "platform/audio/audio_source.h"
+#include "platform/ui/animator.h"
+#include "platform/ui/button.h"
+#include "platform/ui/slider.h"
+
+namespace sky {
+namespace {
+
+constexpr const char* k_ui_class = "StartCanvasButtonScript";
+constexpr const char* k_settings_class = "SoundUIManager";
+
+// Canvas layers, bottom to top.
+constexpr int k_ui_layer = 0;
+constexpr int k_shop_layer = 10;
+constexpr int k_notice_layer = 50;
+constexpr int k_fade_out_layer = 90;
+constexpr int k_fade_in_layer = 100;
+constexpr int k_loading_layer = 200;
+
+// The bottom strip belongs to the banner ad; nothing that takes a tap may sit in it.
+constexpr float k_banner_strip = 180.0f;
+
+constexpr glm::vec3 k_day_top{0.30f, 0.56f, 0.96f};
+constexpr glm::vec3 k_day_bottom{0.80f, 0.90f, 1.0f};
+constexpr glm::vec4 k_fade_color = rgba8(196, 170, 250);
+
+RectDesc top_right(glm::vec2 size, glm::vec2 margin) {
+  return {.anchor_min = {1.0f, 0.0f},
+          .anchor_max = {1.0f, 0.0f},
+          .pivot = {1.0f, 0.0f},
+          .size = size,
+          .offset = {-margin.x, margin.y}};
+}
+
+TextDesc title_text(std::string text, float size) {
+  return {.text = std::move(text),
+          .font_size = size,
+          .effect = TextEffect::outline,
+          .effect_color = {0.16f, 0.08f, 0.4f, 0.75f}};
+}
+
+// --- in-run panel: level badge, progress bar, gem counter
+
+struct InRunPanel {
+  GameObject* panel;
+  PointsUIScriptDesc gems;
+};
+
+InRunPanel build_in_run_panel(World& world, GameObject& ui) {
+  GameObject& panel = ui_node(world, ui, "C_Ui_Panle", fill_parent());
+
+  GameObject& badge =
+      ui_node(world, panel, "LevelTextImage", placed({0.5f, 0.0f}, {480.0f, 150.0f}, {0.0f, 230.0f}));
+  badge.add<Image>(ImageDesc{
+      .color = k_band_violet, .sprite = ui_sprite(SpriteKind::rounded_panel), .raycast_target = false});
+  add_label(world, badge, "CurruntLevelText", fill_parent(), title_text("LEVEL-01", 96.0f));
+
+  GameObject& bar =
+      ui_node(world, panel, "LevelProgress", placed({0.5f, 0.0f}, {780.0f, 46.0f}, {0.0f, 345.0f}));
+  bar.add<Slider>(SliderDesc{.track_color = {0.12f, 0.05f, 0.3f, 0.35f}, .fill_color = k_white});
+
+  GameObject& counter =
+      ui_node(world, panel, "PointsCountUI", placed({0.5f, 0.0f}, {400.0f, 120.0f}, {0.0f, 450.0f}), false);
+  counter.add<Image>(ImageDesc{.color = rgba8(30, 22, 70, 110),
+                               .sprite = ui_sprite(SpriteKind::rounded_panel),
+                               .raycast_target = false});
+  ui_node(world, counter, "PointsGem", placed({0.0f, 0.5f}, {90.0f, 90.0f}, {70.0f, 0.0f}))
+      .add<Image>(ImageDesc{.color = k_gem_green,
+                            .sprite = ui_sprite(SpriteKind::gem),
+                            .preserve_aspect = true,
+                            .raycast_target = false});
+  Text& collected =
+      add_label(world, counter, "CurruntText", placed({0.5f, 0.5f}, {130.0f, 100.0f}, {-10.0f, 0.0f}),
+                {.text = "00", .font_size = 78.0f, .align = TextAlign::right});
+  add_label(world, counter, "PointsSlash", placed({0.5f, 0.5f}, {50.0f, 100.0f}, {80.0f, 0.0f}),
+            {.text = "/", .font_size = 70.0f, .bold = false});
+  Text& total = add_label(
+      world, counter, "TotalText", placed({0.5f, 0.5f}, {120.0f, 100.0f}, {150.0f, 0.0f}),
+      {.text = "00", .color = {1.0f, 1.0f, 1.0f, 0.8f}, .font_size = 60.0f, .align = TextAlign::left});
+  return {.panel = &panel,
+          .gems = {.PointsCountUI = &counter, .TotalText = &total, .CurruntText = &collected}};
+}
+
+// --- start panel: title, play, shop and settings, gem balance
+
+Text& build_start_panel(World& world, GameObject& panel, StartCanvasButtonScript& ui) {
+  add_label(world, panel, "StartTitle", placed({0.5f, 0.33f}, {1000.0f, 230.0f}),
+            title_text("SKY DUO", 190.0f));
+  add_label(world, panel, "StartTagline", placed({0.5f, 0.33f}, {1000.0f, 90.0f}, {0.0f, 150.0f}),
+            {.text = "One finger for each ball", .font_size = 54.0f, .bold = false});
+
+  GameObject& play = add_button(world, panel,
+                                {.name = "PlayButton",
+                                 .rect = placed({0.5f, 0.58f}, {640.0f, 240.0f}),
+                                 .color = k_gold,
+                                 .icon = SpriteKind::play,
+                                 .label = "PLAY",
+                                 .font_size = 120.0f,
+                                 .operation = "Start_Button",
+                                 .class_name = k_ui_class,
+                                 .on_click = bind_operation(ui, &StartCanvasButtonScript::Start_Button)});
+  // A slow beat invites the first tap.
+  play
+      .add<Animator>(AnimatorDesc{
+          .clips = {{.kind = ClipKind::pulse, .parameter = "idle", .seconds = 1.3f, .amount = 0.05f}}})
+      .set_float("idle", 1.0f);
+
+  add_round_button(world, panel,
+                   {.name = "ShopButton",
+                    .rect = placed({0.5f, 0.74f}, {200.0f, 200.0f}, {-170.0f, 0.0f}),
+                    .color = rgba8(182, 117, 245),
+                    .icon = SpriteKind::shop,
+                    .operation = "ShopButton",
+                    .class_name = k_ui_class,
+                    .on_click = bind_operation(ui, &StartCanvasButtonScript::ShopButton)});
+  add_round_button(world, panel,
+                   {.name = "SettingButton",
+                    .rect = placed({0.5f, 0.74f}, {200.0f, 200.0f}, {170.0f, 0.0f}),
+                    .color = rgba8(118, 184, 245),
+                    .icon = SpriteKind::settings,
+                    .operation = "SettinButton",
+                    .class_name = k_ui_class,
+                    .on_click = bind_operation(ui, &StartCanvasButtonScript::SettinButton)});
+
+  return add_balance_pill(world, panel, "StartBalance", top_right({270.0f, 100.0f}, {40.0f, 60.0f}));
+}
+
+// --- settings panel: three toggles with their on/off state, and a close button
+
+struct SettingRow {
+  const char* name;
+  const char* label;
+  SpriteKind icon;
+  const char* operation;
+  void (SoundUIManager::*toggle)();
+};
+
+GameObject& build_setting_row(World& world, GameObject& card, SoundUIManager& settings, const SettingRow& row,
+                              float y) {
+  GameObject& button = add_button(world, card,
+                                  {.name = std::string(row.name) + "Button",
+                                   .rect = placed({0.5f, 0.0f}, {740.0f, 190.0f}, {0.0f, y}),
+                                   .color = rgba8(118, 184, 245),
+                                   .icon = row.icon,
+                                   .label = row.label,
+                                   .font_size = 70.0f,
+                                   .operation = row.operation,
+                                   .class_name = k_settings_class,
+                                   .on_click = bind_operation(settings, row.toggle)});
+  // Left-align the label so the state pill fits at the right.
+  GameObject& label = *button.child(1);
+  label.get<Text>()->align = TextAlign::left;
+  label.get<RectTransform>()->offset.x = 150.0f;
+  const RectDesc pill = placed({1.0f, 0.5f}, {170.0f, 100.0f}, {-120.0f, -6.0f});
+  GameObject& off = ui_node(world, button, std::string(row.name) + "Off", pill);
+  off.add<Image>(ImageDesc{.color = rgba8(40, 40, 70, 140),
+                           .sprite = ui_sprite(SpriteKind::rounded_panel),
+                           .slice_scale = 0.6f,
+                           .raycast_target = false});
+  add_label(world, off, std::string(row.name) + "OffText", fill_parent(),
+            {.text = "OFF", .color = {1.0f, 1.0f, 1.0f, 0.7f}, .font_size = 52.0f});
+  // The indicator covers the "OFF" pill while the setting is on.
+  GameObject& on = ui_node(world, button, row.name, pill);
+  on.add<Image>(ImageDesc{.color = k_gem_green,
+                          .sprite = ui_sprite(SpriteKind::rounded_panel),
+                          .slice_scale = 0.6f,
+                          .raycast_target = false});
+  add_label(world, on, std::string(row.name) + "Text", fill_parent(),
+            {.text = "ON", .color = k_ink, .font_size = 52.0f, .effect = TextEffect::none});
+  return on;
+}
+
+void build_setting_panel(World& world, GameObject& panel) {
+  add_backdrop(panel);
+  SoundUIManager& settings = panel.add<SoundUIManager>(SoundUIManagerDesc{.SettingCanvas = &panel});
+  GameObject& card = add_card(world, panel, "SettingCard", placed({0.5f, 0.45f}, {900.0f, 1000.0f}));
+  add_label(world, card, "SettingTitle", placed({0.5f, 0.0f}, {800.0f, 150.0f}, {0.0f, 120.0f}),
+            title_text("SETTINGS", 100.0f));
+
+  const SettingRow rows[] = {
+      {"sound_selected", "SOUND", SpriteKind::speaker, "SoundButton", &SoundUIManager::SoundButton},
+      {"music_selected", "MUSIC", SpriteKind::music, "MusicButton", &SoundUIManager::MusicButton},
+      {"vibrate_selected", "VIBRATE", SpriteKind::vibration, "VibrateButton", &SoundUIManager::VibrateButton},
+  };
+  settings.sound_selected = &build_setting_row(world, card, settings, rows[0], 340.0f);
+  settings.music_selected = &build_setting_row(world, card, settings, rows[1], 570.0f);
+  settings.vibrate_selected = &build_setting_row(world, card, settings, rows[2], 800.0f);
+
+  add_round_button(world, card,
+                   {.name = "SettingCloseButton",
+                    .rect = placed({1.0f, 0.0f}, {140.0f, 140.0f}, {-30.0f, 30.0f}),
+                    .color = rgba8(255, 110, 110),
+                    .icon = SpriteKind::close,
+                    .operation = "CloseButton",
+                    .class_name = k_settings_class,
+                    .on_click = bind_operation(settings, &SoundUIManager::CloseButton)});
+}
+
+// --- shop canvas: its pages come with the shop itself; for now a title, the balance and a way out
+
+Text& build_shop_canvas(World& world, GameObject& shop, StartCanvasButtonScript& ui) {
+  shop.add<Canvas>(CanvasDesc{.sort_order = k_shop_layer});
+  ui_node(world, shop, "ShopBackground", fill_parent())
+      .add<Image>(ImageDesc{.sprite = gradient_sprite({0.42f, 0.3f, 0.78f}, {0.62f, 0.5f, 0.92f})});
+  add_label(world, shop, "ShopTitle", placed({0.5f, 0.0f}, {700.0f, 160.0f}, {0.0f, 220.0f}),
+            title_text("SHOP", 130.0f));
+  GameObject& card = add_card(world, shop, "ShopCard", placed({0.5f, 0.45f}, {900.0f, 700.0f}), k_band_sky);
+  ui_node(world, card, "ShopGem", placed({0.5f, 0.35f}, {220.0f, 220.0f}))
+      .add<Image>(ImageDesc{.color = k_gem_green,
+                            .sprite = ui_sprite(SpriteKind::gem),
+                            .preserve_aspect = true,
+                            .raycast_target = false});
+  add_label(world, card, "ShopSoon", placed({0.5f, 0.72f}, {800.0f, 200.0f}),
+            {.text = "New balls and colours\nare on their way!", .font_size = 62.0f, .wrap = true});
+
+  // Closing brings back the covered part of whichever outcome panel is open.
+  auto close = [ref = Ref<StartCanvasButtonScript>(&ui)] {
+    StartCanvasButtonScript* root = ref.get();
+    if (!root || !root->Shope_Canvas || !root->Shope_Canvas->active_self()) return;
+    root->Shope_Canvas->set_active(false);
+    if (root->Game_Complete_Panle && root->Game_Complete_Panle->active_self() && root->Game_Complete_Panle2)
+      root->Game_Complete_Panle2->set_active(true);
+    if (root->Game_Over_Panle && root->Game_Over_Panle->active_self() && root->Game_Over_Panle2)
+      root->Game_Over_Panle2->set_active(true);
+  };
+  add_round_button(world, shop,
+                   {.name = "ShopCloseButton",
+                    .rect = placed({0.0f, 0.0f}, {150.0f, 150.0f}, {120.0f, 140.0f}),
+                    .color = rgba8(255, 110, 110),
+                    .icon = SpriteKind::close,
+                    .operation = "CloseButton",
+                    .class_name = "ShopButtonScript",
+                    .on_click = close});
+  return add_balance_pill(world, shop, "ShopBalance", top_right({270.0f, 100.0f}, {40.0f, 80.0f}));
+}
+
+// --- game over: a losing caption, restart, shop
+
+// Entries are stored as the caption script reads them: green and blue swap places on screen.
+const std::vector<glm::u8vec4> k_losing_palette = {
+    {255, 90, 110, 255},   // coral
+    {255, 60, 200, 255},   // warm gold
+    {255, 200, 120, 255},  // pink
+    {90, 255, 220, 255},   // sky cyan
+};
+
+Text& build_game_over_panel(World& world, GameObject& panel, GameObject& covered,
+                            StartCanvasButtonScript& ui) {
+  add_backdrop(panel);
+  GameObject& card =
+      add_card(world, covered, "GameOverCard", placed({0.5f, 0.45f}, {900.0f, 820.0f}), k_band_slate);
+
+  GameObject& captions =
+      ui_node(world, card, "LosingCaptions", placed({0.5f, 0.0f}, {860.0f, 200.0f}, {0.0f, 170.0f}));
+  std::vector<GameObject*> lines;
+  for (const char* caption : {"OOPS!", "SO CLOSE!", "TRY AGAIN!"}) {
+    GameObject& line = ui_node(world, captions, "LosingCaption", fill_parent());
+    line.add<Text>(title_text(caption, 130.0f));
+    line.add<LosingtextColorScript>(LosingtextColorScriptDesc{.textColor = k_losing_palette});
+    lines.push_back(&line);
+  }
+  captions.add<LossingTextSelect>(LossingTextSelectDesc{.text = lines});
+  add_label(world, card, "GameOverHint", placed({0.5f, 0.0f}, {800.0f, 90.0f}, {0.0f, 320.0f}),
+            {.text = "Mind the gaps and the red blocks", .font_size = 46.0f, .bold = false});
+
+  add_button(world, card,
+             {.name = "RestartButton",
+              .rect = placed({0.5f, 0.0f}, {620.0f, 210.0f}, {0.0f, 520.0f}),
+              .color = k_gold,
+              .icon = SpriteKind::restart,
+              .label = "RETRY",
+              .font_size = 100.0f,
+              .operation = "load_Last_Scene",
+              .class_name = k_ui_class,
+              .on_click = bind_operation(ui, &StartCanvasButtonScript::load_Last_Scene)});
+  add_round_button(world, covered,
+                   {.name = "GameOverShopButton",
+                    .rect = placed({0.5f, 1.0f}, {170.0f, 170.0f}, {0.0f, -k_banner_strip - 170.0f}),
+                    .color = rgba8(182, 117, 245),
+                    .icon = SpriteKind::shop,
+                    .operation = "ShopButton",
+                    .class_name = k_ui_class,
+                    .on_click = bind_operation(ui, &StartCanvasButtonScript::ShopButton)});
+  return add_balance_pill(world, covered, "GameOverBalance", top_right({270.0f, 100.0f}, {40.0f, 60.0f}));
+}
+
+// --- level complete: praise picture and caption, next, shop
+
+struct Praise {
+  const char* caption;
+  int stars;
+};
+constexpr Praise k_praise[] = {{"BRAVO!", 3}, {"COOL!", 2},  {"EXCELLENT!", 3},
+                               {"GOOD!", 2},  {"GREAT!", 3}, {"NOT BAD!", 1}};
+
+template <class Picture>
+void dress(Picture& picture, Ref<Image> Picture::*image, Sprite Picture::*b1, Sprite Picture::*b2,
+           Sprite Picture::*b3, Image& widget, int stars) {
+  picture.*image = &widget;
+  picture.*b1 = praise_stars_sprite(stars, 1);
+  picture.*b2 = praise_stars_sprite(stars, 2);
+  picture.*b3 = praise_stars_sprite(stars, 3);
+}
+
+Text& build_game_complete_panel(World& world, GameObject& panel, GameObject& covered,
+                                StartCanvasButtonScript& ui, Completed_Text_ScriptDesc& praise) {
+  add_backdrop(panel);
+  GameObject& card =
+      add_card(world, covered, "GameCompleteCard", placed({0.5f, 0.45f}, {900.0f, 900.0f}), k_band_violet);
+
+  GameObject& pictures =
+      ui_node(world, card, "PraisePictures", placed({0.5f, 0.0f}, {560.0f, 262.0f}, {0.0f, 20.0f}));
+  std::vector<GameObject*> images;
+  for (int k = 0; k < 6; ++k) {
+    GameObject& picture =
+        ui_node(world, pictures, std::string("Praise") + k_praise[k].caption, fill_parent(), k == 0);
+    Image& image = add_picture(picture, k_white, praise_stars_sprite(k_praise[k].stars, 1));
+    const int stars = k_praise[k].stars;
+    switch (k) {
+      using B = Text_Image_Bravo_Script;
+      using C = Text_Image_Cool_Script;
+      using E = Text_Image_Escellent_Script;
+      using G = Text_Image_Good_script;
+      using R = Text_Image_Great_script;
+      using N = Text_Image_Not_Bad_script;
+      case 0:
+        dress(picture.add<B>(), &B::B_Image, &B::b_01, &B::b_02, &B::b_03, image, stars);
+        break;
+      case 1:
+        dress(picture.add<C>(), &C::c_Image, &C::c_01, &C::c_02, &C::c_03, image, stars);
+        break;
+      case 2:
+        dress(picture.add<E>(), &E::e_Image, &E::e_01, &E::e_02, &E::e_03, image, stars);
+        break;
+      case 3:
+        dress(picture.add<G>(), &G::g_Image, &G::g_01, &G::g_02, &G::g_03, image, stars);
+        break;
+      case 4:
+        dress(picture.add<R>(), &R::g_Image, &R::g_01, &R::g_02, &R::g_03, image, stars);
+        break;
+      default:
+        dress(picture.add<N>(), &N::n_Image, &N::n_01, &N::n_02, &N::n_03, image, stars);
+        break;
+    }
+    images.push_back(&picture);
+    praise.c_strings.emplace_back(k_praise[k].caption);
+  }
+  praise.c_images = images;
+  praise.Completed_Text =
+      &add_label(world, card, "CompletedText", placed({0.5f, 0.0f}, {860.0f, 180.0f}, {0.0f, 360.0f}),
+                 title_text(k_praise[0].caption, 130.0f));
+  add_label(world, card, "CompletedSubtitle", placed({0.5f, 0.0f}, {800.0f, 90.0f}, {0.0f, 480.0f}),
+            {.text = "LEVEL COMPLETE", .font_size = 56.0f});
+
+  add_button(world, card,
+             {.name = "NextButton",
+              .rect = placed({0.5f, 0.0f}, {620.0f, 210.0f}, {0.0f, 700.0f}),
+              .color = k_gold,
+              .icon = SpriteKind::next,
+              .label = "NEXT",
+              .font_size = 100.0f,
+              .operation = "load_Last_Scene",
+              .class_name = k_ui_class,
+              .on_click = bind_operation(ui, &StartCanvasButtonScript::load_Last_Scene)});
+  add_round_button(world, covered,
+                   {.name = "GameCompleteShopButton",
+                    .rect = placed({0.5f, 1.0f}, {170.0f, 170.0f}, {0.0f, -k_banner_strip - 170.0f}),
+                    .color = rgba8(182, 117, 245),
+                    .icon = SpriteKind::shop,
+                    .operation = "ShopButton",
+                    .class_name = k_ui_class,
+                    .on_click = bind_operation(ui, &StartCanvasButtonScript::ShopButton)});
+  return add_balance_pill(world, covered, "GameCompleteBalance", top_right({270.0f, 100.0f}, {40.0f, 60.0f}));
+}
+
+// --- fades: one colour, so the hand-over from fade-in to fade-out in the load frame does not show
+
+GameObject& build_fade(World& world, GameObject& ui, const char* name, int layer, AnimatorClip clip,
+                       float alpha) {
+  GameObject& fade = ui_node(world, ui, name, fill_parent(), false);
+  fade.add<Canvas>(CanvasDesc{.sort_order = layer});
+  fade.add<CanvasGroup>(CanvasGroupDesc{.alpha = alpha});
+  fade.add<Image>(ImageDesc{.color = k_fade_color});
+  fade.add<Animator>(AnimatorDesc{.clips = {std::move(clip)}});
+  return fade;
+}
+
+GameObject& build_ui_root(World& world) {
+  GameObject& ui = world.create({.name = "UI", .active = false});
+  ui.add<Canvas>(CanvasDesc{.sort_order = k_ui_layer});
+  StartCanvasButtonScript& root = ui.add<StartCanvasButtonScript>();
+
+  const InRunPanel in_run = build_in_run_panel(world, ui);
+
+  GameObject& start = ui_node(world, ui, "Start_Panle", fill_parent());
+  Text& start_balance = build_start_panel(world, start, root);
+
+  GameObject& over = ui_node(world, ui, "Game_Over_Panle", fill_parent(), false);
+  GameObject& over_covered = ui_node(world, over, "Game_Over_Panle2", fill_parent());
+  Text& over_balance = build_game_over_panel(world, over, over_covered, root);
+
+  Completed_Text_ScriptDesc praise;
+  GameObject& complete = ui_node(world, ui, "Game_Complete_Panle", fill_parent(), false);
+  GameObject& complete_covered = ui_node(world, complete, "Game_Complete_Panle2", fill_parent());
+  Text& complete_balance = build_game_complete_panel(world, complete, complete_covered, root, praise);
+
+  GameObject& setting = ui_node(world, ui, "Setting_Panle", fill_parent(), false);
+  build_setting_panel(world, setting);
+
+  GameObject& shop = ui_node(world, ui, "Shope_Canvas", fill_parent(), false);
+  Text& shop_balance = build_shop_canvas(world, shop, root);
+
+  // Filled by the end-of-game screens.
+  ui_node(world, ui, "AllCompletePanle", fill_parent(), false);
+  ui_node(world, ui, "ResetPanle", fill_parent(), false);
+
+  GameObject& fade_in =
+      build_fade(world, ui, "FadeinCanvas", k_fade_in_layer,
+                 {.kind = ClipKind::fade, .parameter = "isSceneChange", .seconds = 0.35f}, 0.0f);
+  GameObject& fade_out =
+      build_fade(world, ui, "FadeOutCanvas", k_fade_out_layer,
+                 {.kind = ClipKind::fade, .seconds = 0.8f, .from = 1.0f, .to = 0.0f}, 1.0f);
+  fade_out.add<FadeOutPanle>();
+
+  root.Setting_Panle = &setting;
+  root.Shope_Canvas = &shop;
+  root.Game_Over_Panle = &over;
+  root.Game_Over_Panle2 = &over_covered;
+  root.Game_Complete_Panle = &complete;
+  root.Game_Complete_Panle2 = &complete_covered;
+  root.Start_Panle = &start;
+  root.FadeinCanvas = &fade_in;
+  root.FadeOutCanvas = &fade_out;
+
+  ui.add<Completed_Text_Script>(std::move(praise));
+  ui.add<CurruntUIScript>(in_run.panel);
+  ui.add<PointsUIScript>(in_run.gems);
+  ui.add<Total_Point_Script>(Total_Point_ScriptDesc{.Total_Text = &start_balance,
+                                                    .Total_Text2 = &shop_balance,
+                                                    .Total_Text3 = &over_balance,
+                                                    .Total_Text4 = &complete_balance});
+  return ui;
+}
+
+// --- sound: every source lives under the sound object so it survives scene loads with it
+
+GameObject& build_sound_manager(World& world) {
+  GameObject& sound = world.create({.name = "SoundManager", .active = false});
+  auto source = [&](const char* name, AudioSourceDesc desc) -> AudioSource* {
+    return &world.create({.name = name, .parent = &sound}).add<AudioSource>(std::move(desc));
+  };
+  sound.add<SoundManager>(SoundManagerDesc{
+      .Button_Click_sound = source("Button_Click_sound", {.clip = "button_click", .volume = 0.8f}),
+      .Collct_sound = source("Collct_sound", {.clip = "gem", .volume = 0.8f}),
+      .Collct__continue_sound = source("Collct__continue_sound", {.clip = "gem_tally", .volume = 0.7f}),
+      .Destroy_sound = source("Destroy_sound", {.clip = "ball_burst"}),
+      .Win_sound = source("Win_sound", {.clip = "level_won"}),
+      .game_bg_music = source("game_bg_music", {.clip = "music", .loop = true, .volume = 0.45f}),
+      .ball_fall_sound = source("ball_fall_sound", {.clip = "ball_fall"}),
+  });
+  return sound;
+}
+
+// --- ads: the connection notice is the ad object's child 0
+
+void build_ads_manager(World& world) {
+  GameObject& ads = world.create({.name = "AdsManager"});
+  GameObject& notice = world.create({.name = "ConnectionErrorPanle", .active = false, .parent = &ads});
+  notice.add<Canvas>(CanvasDesc{.sort_order = k_notice_layer});
+  notice.add<ConnectionErrorPanle>();
+  GameObject& toast = ui_node(world, notice, "ConnectionToast",
+                              placed({0.5f, 1.0f}, {920.0f, 170.0f}, {0.0f, -k_banner_strip - 200.0f}));
+  toast.add<Image>(ImageDesc{.color = rgba8(30, 22, 70, 215),
+                             .sprite = ui_sprite(SpriteKind::rounded_panel),
+                             .raycast_target = false});
+  toast.add<Animator>(AnimatorDesc{.clips = {{.kind = ClipKind::pop_in, .seconds = 0.25f, .from = 0.8f}}});
+  ui_node(world, toast, "ConnectionIcon", placed({0.0f, 0.5f}, {100.0f, 100.0f}, {100.0f, 0.0f}))
+      .add<Image>(ImageDesc{.color = k_gold,
+                            .sprite = ui_sprite(SpriteKind::video),
+                            .preserve_aspect = true,
+                            .raycast_target = false});
+  add_label(world, toast, "ConnectionText",
+            {.anchor_min = {0.0f, 0.0f},
+             .anchor_max = {1.0f, 1.0f},
+             .size = {-220.0f, 0.0f},
+             .offset = {80.0f, 0.0f}},
+            {.text = "No video available right now", .font_size = 54.0f, .align = TextAlign::left});
+}
+
+// --- loading screen: the title on the sky, two bobbing balls and a bar that fills in four seconds
+
+void build_loading_screen(World& world, GameObject& ui, GameObject& sound) {
+  GameObject& loading = world.create({.name = "LoadingScreen"});
+  loading.add<Canvas>(CanvasDesc{.sort_order = k_loading_layer});
+  ui_node(world, loading, "LoadingSky", fill_parent())
+      .add<Image>(ImageDesc{.sprite = gradient_sprite(k_day_top, k_day_bottom)});
+  for (const glm::vec3 puff : {glm::vec3(170.0f, 1500.0f, 420.0f), glm::vec3(420.0f, 1580.0f, 520.0f),
+                               glm::vec3(820.0f, 1520.0f, 460.0f), glm::vec3(960.0f, 380.0f, 300.0f),
+                               glm::vec3(120.0f, 300.0f, 240.0f)})
+    ui_node(world, loading, "LoadingCloud", placed({0.0f, 0.0f}, {puff.z, puff.z * 0.55f}, {puff.x, puff.y}))
+        .add<Image>(ImageDesc{.color = {1.0f, 1.0f, 1.0f, 0.55f},
+                              .sprite = ui_sprite(SpriteKind::circle),
+                              .raycast_target = false});
+
+  add_label(world, loading, "LoadingTitle", placed({0.5f, 0.36f}, {1000.0f, 240.0f}),
+            title_text("SKY DUO", 200.0f));
+
+  const glm::vec4 ball_colors[] = {rgba8(255, 92, 128), rgba8(64, 168, 255)};
+  for (int i = 0; i < 2; ++i) {
+    GameObject& ball = ui_node(world, loading, "LoadingBall",
+                               placed({0.5f, 0.5f}, {110.0f, 110.0f}, {i == 0 ? -80.0f : 80.0f, 0.0f}));
+    ball.add<Image>(
+        ImageDesc{.color = ball_colors[i], .sprite = ui_sprite(SpriteKind::circle), .raycast_target = false});
+    const float phase = static_cast<float>(i) * 3.14159f;
+    ball.add<Animator>(AnimatorDesc{.clips = {{.kind = ClipKind::custom, .step = [phase](Animator& a, float) {
+                                                 auto* rect = a.game_object().get<RectTransform>();
+                                                 rect->offset.y =
+                                                     -28.0f * std::abs(std::sin(a.time() * 4.0f + phase));
+                                               }}}});
+  }
+
+  GameObject& bar = ui_node(world, loading, "LoadingBar", placed({0.5f, 0.66f}, {620.0f, 40.0f}));
+  bar.add<Slider>(SliderDesc{.track_color = {0.1f, 0.2f, 0.5f, 0.25f}, .fill_color = k_white});
+  bar.add<Animator>(AnimatorDesc{.clips = {{.kind = ClipKind::custom, .step = [](Animator& a, float) {
+                                              a.game_object().get<Slider>()->set_value(
+                                                  a.time() / static_cast<float>(k_loading_seconds));
+                                            }}}});
+  add_label(world, loading, "LoadingText", placed({0.5f, 0.66f}, {600.0f, 80.0f}, {0.0f, 80.0f}),
+            {.text = "LOADING", .font_size = 48.0f});
+
+  loading.add<StartLoadingScript>(StartLoadingScriptDesc{.UI = &ui, .SoundManager = &sound});
+}
+
+}  // namespace
+
+void build_boot_scene(World& world) {
+  build_boot_environment(world);
+  GameObject& ui = build_ui_root(world);
+  GameObject& sound = build_sound_manager(world);
+  build_ads_manager(world);
+  world.create({.name = "Manager"}).add<Manager>();
+  build_loading_screen(world, ui, sound);
+}
+
+}  // namespace sky

@@ -1,0 +1,232 @@
+#include "game/scenes/ui_style.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/ui/animator.h"
+#include "platform/ui/button.h"
+
+namespace sky {
+namespace {
+
+constexpr float k_pi = 3.14159265358979f;
+
+// Signed distance to a closed polygon, negative inside (even-odd rule for the sign).
+float polygon_distance(glm::vec2 p, const std::vector<glm::vec2>& v) {
+  float d = glm::dot(p - v[0], p - v[0]);
+  float sign = 1.0f;
+  for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
+    const glm::vec2 e = v[j] - v[i];
+    const glm::vec2 w = p - v[i];
+    const glm::vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
+    d = std::min(d, glm::dot(b, b));
+    const bool c1 = p.y >= v[i].y;
+    const bool c2 = p.y < v[j].y;
+    const bool c3 = e.x * w.y > e.y * w.x;
+    if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) sign = -sign;
+  }
+  return sign * std::sqrt(d);
+}
+
+std::vector<glm::vec2> star_points(glm::vec2 centre, float outer, float inner) {
+  std::vector<glm::vec2> points;
+  for (int i = 0; i < 10; ++i) {
+    const float angle = -k_pi / 2.0f + static_cast<float>(i) * k_pi / 5.0f;
+    const float radius = i % 2 == 0 ? outer : inner;
+    points.push_back(centre + radius * glm::vec2(std::cos(angle), std::sin(angle)));
+  }
+  return points;
+}
+
+float coverage(float distance) {
+  return std::clamp(0.5f - distance, 0.0f, 1.0f);
+}
+
+// Paints straight colour `c` with coverage `a` over the premultiplied pixel.
+void blend(uint8_t* pixel, glm::vec3 c, float a) {
+  for (int k = 0; k < 3; ++k)
+    pixel[k] = static_cast<uint8_t>(std::lround(c[k] * 255.0f * a + pixel[k] * (1.0f - a)));
+  pixel[3] = static_cast<uint8_t>(std::lround(255.0f * a + pixel[3] * (1.0f - a)));
+}
+
+std::shared_ptr<UiTexture> blank_texture(int width, int height) {
+  auto texture = std::make_shared<UiTexture>();
+  texture->id = new_ui_texture_id();
+  texture->version = 1;
+  texture->width = width;
+  texture->height = height;
+  texture->rgba.assign(static_cast<size_t>(width * height * 4), 0);
+  return texture;
+}
+
+Sprite render_praise_stars(int stars, int band) {
+  constexpr int w = 640;
+  constexpr int h = 300;
+  auto texture = blank_texture(w, h);
+  const glm::vec3 glow = band == 2   ? glm::vec3(0.46f, 0.72f, 0.96f)
+                         : band == 3 ? glm::vec3(0.31f, 0.41f, 0.55f)
+                                     : glm::vec3(0.71f, 0.46f, 0.96f);
+  struct Star {
+    glm::vec2 centre;
+    float outer;
+  };
+  std::vector<Star> layout;
+  if (stars >= 2) layout.push_back({{w * 0.5f - 190.0f, h * 0.58f}, 92.0f});
+  if (stars >= 3) layout.push_back({{w * 0.5f + 190.0f, h * 0.58f}, 92.0f});
+  layout.push_back({{w * 0.5f, h * 0.46f}, 128.0f});
+
+  const glm::vec3 rim(0.55f, 0.33f, 0.05f);
+  const glm::vec3 gold(1.0f, 0.76f, 0.2f);
+  const glm::vec3 shine(1.0f, 0.93f, 0.62f);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const glm::vec2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+      uint8_t* pixel = &texture->rgba[static_cast<size_t>((y * w + x) * 4)];
+      // A soft halo of the band's colour behind the stars.
+      const glm::vec2 q = (p - glm::vec2(w * 0.5f, h * 0.52f)) / glm::vec2(w * 0.5f, h * 0.5f);
+      const float halo = std::clamp(1.0f - glm::length(q), 0.0f, 1.0f);
+      blend(pixel, glow, 0.75f * halo * halo);
+      for (const Star& star : layout) {
+        const auto points = star_points(star.centre, star.outer, star.outer * 0.48f);
+        const float d = polygon_distance(p, points);
+        blend(pixel, rim, coverage(d - 9.0f));
+        blend(pixel, gold, coverage(d));
+        // The upper half catches the light.
+        const auto inner = star_points(star.centre - glm::vec2(0.0f, star.outer * 0.08f), star.outer * 0.62f,
+                                       star.outer * 0.3f);
+        if (p.y < star.centre.y) blend(pixel, shine, 0.7f * coverage(polygon_distance(p, inner)));
+      }
+    }
+  return {.texture = texture};
+}
+
+}  // namespace
+
+RectDesc placed(glm::vec2 anchor, glm::vec2 size, glm::vec2 offset) {
+  return {.anchor_min = anchor, .anchor_max = anchor, .pivot = {0.5f, 0.5f}, .size = size, .offset = offset};
+}
+
+GameObject& ui_node(World& world, GameObject& parent, std::string name, RectDesc rect, bool active) {
+  GameObject& object = world.create({.name = std::move(name), .active = active, .parent = &parent});
+  object.add<RectTransform>(rect);
+  return object;
+}
+
+Image& add_picture(GameObject& object, glm::vec4 color, const Sprite& sprite, bool preserve_aspect) {
+  return object.add<Image>(ImageDesc{
+      .color = color, .sprite = sprite, .preserve_aspect = preserve_aspect, .raycast_target = false});
+}
+
+Text& add_label(World& world, GameObject& parent, std::string name, RectDesc rect, TextDesc text) {
+  return ui_node(world, parent, std::move(name), rect).add<Text>(std::move(text));
+}
+
+GameObject& add_button(World& world, GameObject& parent, ButtonLook look) {
+  GameObject& button = ui_node(world, parent, look.name, look.rect);
+  button.add<Image>(
+      ImageDesc{.color = look.color, .sprite = ui_sprite(SpriteKind::button), .slice_scale = 1.2f});
+  button.add<Button>(ButtonDesc{.operation = std::move(look.operation),
+                                .class_name = std::move(look.class_name),
+                                .on_click = std::move(look.on_click)});
+  const float height = look.rect.size.y;
+  const float icon = height * 0.5f;
+  // Icon and label sit together in the middle, nudged up over the button's lip.
+  ui_node(world, button, look.name + "Icon",
+          {.anchor_min = {0.0f, 0.5f},
+           .anchor_max = {0.0f, 0.5f},
+           .size = {icon, icon},
+           .offset = {height * 0.62f, -6.0f}})
+      .add<Image>(
+          ImageDesc{.sprite = ui_sprite(look.icon), .preserve_aspect = true, .raycast_target = false});
+  add_label(world, button, look.name + "Label",
+            {.anchor_min = {0.0f, 0.0f},
+             .anchor_max = {1.0f, 1.0f},
+             .size = {-height * 1.1f, -16.0f},
+             .offset = {height * 0.42f, -8.0f}},
+            {.text = std::move(look.label), .font_size = look.font_size, .effect = TextEffect::outline});
+  return button;
+}
+
+GameObject& add_round_button(World& world, GameObject& parent, ButtonLook look) {
+  GameObject& button = ui_node(world, parent, look.name, look.rect);
+  button.add<Image>(ImageDesc{.color = look.color, .sprite = ui_sprite(SpriteKind::round_button)});
+  button.add<Button>(ButtonDesc{.operation = std::move(look.operation),
+                                .class_name = std::move(look.class_name),
+                                .on_click = std::move(look.on_click)});
+  const float icon = look.rect.size.x * 0.52f;
+  ui_node(world, button, look.name + "Icon", placed({0.5f, 0.5f}, {icon, icon}, {0.0f, -6.0f}))
+      .add<Image>(
+          ImageDesc{.sprite = ui_sprite(look.icon), .preserve_aspect = true, .raycast_target = false});
+  return button;
+}
+
+void add_backdrop(GameObject& object) {
+  object.add<Image>(ImageDesc{.color = k_backdrop});
+}
+
+GameObject& add_card(World& world, GameObject& parent, std::string name, RectDesc rect, glm::vec4 color) {
+  RectDesc shadow = rect;
+  shadow.size += glm::vec2(90.0f);
+  shadow.offset += glm::vec2(0.0f, 40.0f);
+  ui_node(world, parent, name + "Shadow", shadow)
+      .add<Image>(ImageDesc{.color = {0.08f, 0.04f, 0.25f, 0.4f},
+                            .sprite = ui_sprite(SpriteKind::soft_shadow),
+                            .raycast_target = false});
+  GameObject& card = ui_node(world, parent, std::move(name), rect);
+  card.add<Image>(
+      ImageDesc{.color = color, .sprite = ui_sprite(SpriteKind::rounded_panel), .slice_scale = 1.4f});
+  card.add<Animator>(AnimatorDesc{.clips = {{.kind = ClipKind::pop_in, .seconds = 0.32f, .from = 0.7f}}});
+  return card;
+}
+
+Text& add_balance_pill(World& world, GameObject& parent, std::string name, RectDesc rect) {
+  GameObject& pill = ui_node(world, parent, name, rect);
+  pill.add<Image>(ImageDesc{.color = rgba8(30, 22, 70, 110),
+                            .sprite = ui_sprite(SpriteKind::rounded_panel),
+                            .slice_scale = 0.9f,
+                            .raycast_target = false});
+  const float h = rect.size.y;
+  ui_node(world, pill, name + "Gem",
+          {.anchor_min = {0.0f, 0.5f},
+           .anchor_max = {0.0f, 0.5f},
+           .size = {h * 0.8f, h * 0.8f},
+           .offset = {h * 0.55f, 0.0f}})
+      .add<Image>(ImageDesc{.color = k_gem_green,
+                            .sprite = ui_sprite(SpriteKind::gem),
+                            .preserve_aspect = true,
+                            .raycast_target = false});
+  return add_label(world, pill, name + "Text",
+                   {.anchor_min = {0.0f, 0.0f},
+                    .anchor_max = {1.0f, 1.0f},
+                    .size = {-h * 1.25f, 0.0f},
+                    .offset = {h * 0.5f, 0.0f}},
+                   {.text = "00", .font_size = h * 0.66f, .align = TextAlign::center});
+}
+
+Sprite gradient_sprite(glm::vec3 top, glm::vec3 bottom) {
+  constexpr int h = 256;
+  auto texture = blank_texture(1, h);
+  for (int y = 0; y < h; ++y) {
+    const float t = static_cast<float>(y) / static_cast<float>(h - 1);
+    const glm::vec3 c = glm::mix(top, bottom, t * t * (3.0f - 2.0f * t));
+    for (int k = 0; k < 3; ++k)
+      texture->rgba[static_cast<size_t>(y * 4 + k)] = static_cast<uint8_t>(std::lround(c[k] * 255.0f));
+    texture->rgba[static_cast<size_t>(y * 4 + 3)] = 255;
+  }
+  return {.texture = texture};
+}
+
+Sprite praise_stars_sprite(int stars, int band) {
+  // Drawn once per kind and kept, like the toolkit's own sprites.
+  static std::map<std::pair<int, int>, Sprite> made;
+  auto [it, fresh] = made.try_emplace({stars, band});
+  if (fresh) it->second = render_praise_stars(stars, band);
+  return it->second;
+}
+
+}  // namespace sky

@@ -1,0 +1,76 @@
+#pragma once
+// The look shared by the game's screens: the palette (band colours, gem cyan-green, reward gold), the
+// building blocks of a screen (anchored nodes, labels, pill and round buttons, dimmed backdrops, cards
+// that pop in, the gem balance pill) and the few pictures the UI toolkit does not generate itself (the
+// sky gradient of the loading screen and the praise stars, one set per level band).
+// Buttons carry the game's operation and class names so automation can press them; their squash and
+// the click sound come from the UI system.
+// It does not decide anything about play: the components do.
+#include <glm/glm.hpp>
+
+#include <functional>
+#include <string>
+
+#include "engine/world.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/color.h"
+#include "platform/ui/image.h"
+#include "platform/ui/sprite.h"
+#include "platform/ui/text.h"
+
+namespace sky {
+
+inline constexpr glm::vec4 k_band_violet = rgba8(182, 117, 245, 150);
+inline constexpr glm::vec4 k_band_sky = rgba8(118, 184, 245, 150);
+inline constexpr glm::vec4 k_band_slate = rgba8(78, 105, 140, 150);
+inline constexpr glm::vec4 k_gold = rgba8(255, 190, 50);
+inline constexpr glm::vec4 k_gem_green = rgba8(70, 232, 190);
+inline constexpr glm::vec4 k_white = rgba8(255, 255, 255);
+inline constexpr glm::vec4 k_ink = rgba8(40, 30, 90);  // dark text on light pills
+inline constexpr glm::vec4 k_backdrop = rgba8(30, 22, 70, 140);
+
+// A rectangle of `size` whose pivot sits at `anchor` of the parent (0..1 each way), moved by `offset`.
+RectDesc placed(glm::vec2 anchor, glm::vec2 size, glm::vec2 offset = {0.0f, 0.0f});
+
+// A UI object with its rectangle under `parent`.
+GameObject& ui_node(World& world, GameObject& parent, std::string name, RectDesc rect, bool active = true);
+
+// An image that does not catch taps (decoration).
+Image& add_picture(GameObject& object, glm::vec4 color, const Sprite& sprite = {},
+                   bool preserve_aspect = true);
+
+// A label object under `parent`.
+Text& add_label(World& world, GameObject& parent, std::string name, RectDesc rect, TextDesc text);
+
+struct ButtonLook {
+  std::string name;
+  RectDesc rect;
+  glm::vec4 color = k_gold;
+  SpriteKind icon = SpriteKind::play;
+  std::string label{};  // empty: an icon button, the icon centred
+  float font_size = 84.0f;
+  std::string operation{};
+  std::string class_name{};
+  std::function<void()> on_click{};
+};
+
+// A rounded pill button with an icon and a label.
+GameObject& add_button(World& world, GameObject& parent, ButtonLook look);
+// A round icon button.
+GameObject& add_round_button(World& world, GameObject& parent, ButtonLook look);
+
+// A full-screen dimmed layer that keeps taps from reaching what lies behind it.
+void add_backdrop(GameObject& object);
+// A card in a band colour with a soft shadow; it pops in every time it is shown.
+GameObject& add_card(World& world, GameObject& parent, std::string name, RectDesc rect,
+                     glm::vec4 color = k_band_violet);
+
+// The gem balance pill (gem icon and number); returns the number's label.
+Text& add_balance_pill(World& world, GameObject& parent, std::string name, RectDesc rect);
+
+// A vertical gradient from `top` to `bottom`, to stretch over a whole screen.
+Sprite gradient_sprite(glm::vec3 top, glm::vec3 bottom);
+// One to three gold stars on a glow of the band's colour (band 1 to 3): the praise pictures.
+Sprite praise_stars_sprite(int stars, int band);
+
+}  // namespace sky

@@ -1,0 +1,173 @@
+// Sound effects, music and the settings panel over the real mixer on SDL's dummy driver: effects check
+// "game_sound" at the moment they start, the music follows "game_music" each frame, the toggles flip only
+// 0 and 1 and the indicators follow.
+#include "game/services/sound_manager.h"
+
+#include <cstdlib>
+
+#include "game/services/sound_ui_manager.h"
+#include "game/state/pref_keys.h"
+#include "platform/audio/audio.h"
+#include "tests/game_ui/fixture.h"
+
+namespace sky::testing {
+namespace {
+
+// No test may reach a real sound card; set before the mixer opens.
+const bool k_dummy_driver = setenv("SDL_AUDIODRIVER", "dummy", 1) == 0;
+
+class SoundTest : public GameUiTest {
+ protected:
+  SoundTest() {
+    world.services().audio = &audio;
+    GameObject& object = world.create({.name = "SoundManager", .active = false});
+    auto source = [&](const char* clip, bool loop = false) {
+      return &world.create({.name = clip, .parent = &object})
+                  .add<AudioSource>(AudioSourceDesc{.clip = clip, .loop = loop});
+    };
+    sound = &object.add<SoundManager>(SoundManagerDesc{
+        .Button_Click_sound = source("button_click"),
+        .Collct_sound = source("gem"),
+        .Collct__continue_sound = source("gem_tally"),
+        .Destroy_sound = source("ball_burst"),
+        .Win_sound = source("level_won"),
+        .game_bg_music = source("music", true),
+        .ball_fall_sound = source("ball_fall"),
+    });
+    object.set_active(true);
+  }
+
+  Audio audio{AudioDesc{.silent = true}};
+  SoundManager* sound = nullptr;
+};
+
+struct EffectCase {
+  const char* name;
+  void (SoundManager::*play)();
+  Ref<AudioSource> SoundManager::*source;
+};
+
+const EffectCase k_effects[] = {
+    {"click", &SoundManager::Button_Click, &SoundManager::Button_Click_sound},
+    {"gem", &SoundManager::Collect_Click, &SoundManager::Collct_sound},
+    {"fall", &SoundManager::Ball_Fall_Sound, &SoundManager::ball_fall_sound},
+    {"tally", &SoundManager::Collect_Continue_Play, &SoundManager::Collct__continue_sound},
+    {"burst", &SoundManager::Destrot_Click, &SoundManager::Destroy_sound},
+    {"win", &SoundManager::Win_Click, &SoundManager::Win_sound},
+};
+
+TEST_F(SoundTest, EachEffectPlaysOnlyWhileSoundReadsZeroAtTheCall) {
+  ASSERT_TRUE(k_dummy_driver);
+  for (const EffectCase& effect : k_effects) {
+    SCOPED_TRACE(effect.name);
+    AudioSource& source = *(sound->*effect.source);
+    for (int setting : {1, 2}) {
+      prefs.set_int(k_game_sound, setting);
+      (sound->*effect.play)();
+      EXPECT_FALSE(source.is_playing());
+    }
+    prefs.set_int(k_game_sound, 0);
+    (sound->*effect.play)();
+    EXPECT_TRUE(source.is_playing());
+    source.stop();
+  }
+}
+
+TEST_F(SoundTest, TallyStartedWithSoundOnStopsEvenWithSoundOff) {
+  sound->Collect_Continue_Play();
+  prefs.set_int(k_game_sound, 1);
+  frames(1);
+  EXPECT_TRUE(sound->Collct__continue_sound->is_playing());  // keeps playing after the switch
+  sound->Collect_Continue_Stop();
+  EXPECT_FALSE(sound->Collct__continue_sound->is_playing());
+}
+
+TEST_F(SoundTest, MusicFollowsGameMusicEachFrame) {
+  AudioSource& music = *sound->game_bg_music;
+  EXPECT_FALSE(music.is_playing());  // nothing before the first frame of the sound object
+  frames(1);
+  EXPECT_TRUE(music.is_playing());
+  prefs.set_int(k_game_music, 1);
+  frames(1);
+  EXPECT_FALSE(music.is_playing());
+  prefs.set_int(k_game_music, 2);  // written by someone else: left as it is
+  frames(3);
+  EXPECT_FALSE(music.is_playing());
+  prefs.set_int(k_game_music, 0);
+  frames(1);
+  EXPECT_TRUE(music.is_playing());
+  prefs.set_int(k_game_music, 2);
+  frames(3);
+  EXPECT_TRUE(music.is_playing());
+}
+
+class SettingsTest : public GameUiTest {
+ protected:
+  SettingsTest() {
+    panel = &world.create({.name = "Setting_Panle"});
+    auto indicator = [&](const char* name) { return &world.create({.name = name, .parent = panel}); };
+    settings =
+        &panel->add<SoundUIManager>(SoundUIManagerDesc{.SettingCanvas = panel,
+                                                       .sound_selected = indicator("sound_selected"),
+                                                       .music_selected = indicator("music_selected"),
+                                                       .vibrate_selected = indicator("vibrate_selected")});
+  }
+
+  GameObject* panel = nullptr;
+  SoundUIManager* settings = nullptr;
+};
+
+struct ToggleCase {
+  std::string_view key;
+  void (SoundUIManager::*toggle)();
+  Ref<GameObject> SoundUIManager::*indicator;
+};
+
+const ToggleCase k_toggles[] = {
+    {k_game_sound, &SoundUIManager::SoundButton, &SoundUIManager::sound_selected},
+    {k_game_music, &SoundUIManager::MusicButton, &SoundUIManager::music_selected},
+    {k_game_vibrate, &SoundUIManager::VibrateButton, &SoundUIManager::vibrate_selected},
+};
+
+TEST_F(SettingsTest, TogglesFlipOnlyZeroAndOne) {
+  for (const ToggleCase& toggle : k_toggles) {
+    SCOPED_TRACE(toggle.key);
+    (settings->*toggle.toggle)();
+    EXPECT_EQ(pref(toggle.key), 1);  // absent reads as on
+    (settings->*toggle.toggle)();
+    EXPECT_EQ(pref(toggle.key), 0);
+    for (int other : {2, -1}) {
+      prefs.set_int(toggle.key, other);
+      (settings->*toggle.toggle)();
+      EXPECT_EQ(pref(toggle.key), other);
+    }
+  }
+}
+
+TEST_F(SettingsTest, IndicatorsShowWhichSettingsAreOn) {
+  frames(1);
+  for (const ToggleCase& toggle : k_toggles) EXPECT_TRUE((settings->*toggle.indicator)->active_self());
+
+  for (const ToggleCase& toggle : k_toggles) {
+    SCOPED_TRACE(toggle.key);
+    GameObject& indicator = *(settings->*toggle.indicator);
+    (settings->*toggle.toggle)();
+    EXPECT_TRUE(indicator.active_self());  // follows on the next frame
+    frames(1);
+    EXPECT_FALSE(indicator.active_self());
+    prefs.set_int(toggle.key, 5);
+    frames(1);
+    EXPECT_FALSE(indicator.active_self());
+    prefs.set_int(toggle.key, 0);
+    frames(1);
+    EXPECT_TRUE(indicator.active_self());
+  }
+}
+
+TEST_F(SettingsTest, CloseButtonHidesThePanel) {
+  settings->CloseButton();
+  EXPECT_FALSE(panel->active_self());
+}
+
+}  // namespace
+}  // namespace sky::testing
