@@ -526,6 +526,10 @@ LevelLoad parse_level(std::string_view text, std::string_view source) {
     result.errors.push_back(std::string(source) + ": " + where_in_text(text, e.byte) +
                             ": bad JSON: " + reason);
     return result;
+  } catch (const json::out_of_range&) {
+    // The parser refuses a number too large for any type (say 4e0092650372754) with this one.
+    result.errors.push_back(std::string(source) + ": bad JSON: a number is out of range");
+    return result;
   }
   LevelData level;
   try {
