@@ -36,7 +36,8 @@ void dress_ball(World& world, BallDressingDesc desc) {
     if (skin > 0) {
       MeshRenderer& shell = object.add<MeshRenderer>(MeshRendererSettings{
           .mesh = MeshKind::sphere, .material = ball_material(skin, 0), .receives_blob_shadow = false});
-      object.add<PlayerTheme>(theme_materials(skin, &shell));
+      // On the ball, not the shell: a hidden shell is already in the theme the moment it is shown.
+      ball.add<PlayerTheme>(theme_materials(skin, &shell));
     }
     skins[static_cast<size_t>(skin)] = &object;
   }

@@ -1,0 +1,287 @@
+// The ball and colour pages: buying in count-downs (ownership first, every step stored, remainders kept),
+// selecting owned items, markers and price tags, and a count-down cut short by a tab switch.
+#include <array>
+
+#include "economy_fixture.h"
+#include "game/economy/balls_shop_script.h"
+#include "game/economy/color_shop_script.h"
+
+namespace sky::test {
+namespace {
+
+class BallPageTest : public EconomyTest {
+ protected:
+  BallPageTest() {
+    GameObject& shop = object("Shope_Canvas");
+    close = &object("CloseButton", true, &shop);
+    page = &object("BallsShop", true, &shop);
+    BallsShopScriptDesc desc{.CloseButton = close,
+                             .Ball_01_Price = 60,
+                             .Ball_02_Price = 90,
+                             .Ball_03_Price = 120,
+                             .Ball_04_Price = 200};
+    std::array<GameObject**, 5> buttons = {&desc.Button_Default, &desc.Button_01, &desc.Button_02,
+                                           &desc.Button_03, &desc.Button_04};
+    std::array<GameObject**, 5> marks = {&desc.select_ball_default, &desc.select_ball_01,
+                                         &desc.select_ball_02, &desc.select_ball_03, &desc.select_ball_04};
+    std::array<GameObject**, 4> tag_slots = {&desc.ball_01_price_tag, &desc.ball_02_price_tag,
+                                             &desc.ball_03_price_tag, &desc.ball_04_price_tag};
+    for (int i = 0; i < 5; ++i) {
+      *buttons[i] = button[i] = &object("Button_" + std::to_string(i), true, page);
+      *marks[i] = marker[i] = &object("select_" + std::to_string(i), i == 0, page);
+    }
+    for (int i = 0; i < 4; ++i)
+      *tag_slots[i] = tag[i + 1] = &object("tag_" + std::to_string(i + 1), true, page);
+    shop_script = &page->add<BallsShopScript>(desc);
+    frames(1);
+  }
+
+  void press(int skin) {
+    switch (skin) {
+      case 0:
+        shop_script->Ball_Default();
+        break;
+      case 1:
+        shop_script->Ball_01();
+        break;
+      case 2:
+        shop_script->Ball_02();
+        break;
+      case 3:
+        shop_script->Ball_03();
+        break;
+      default:
+        shop_script->Ball_04();
+        break;
+    }
+  }
+  bool buttons_shown() const {
+    bool all = close->active_self();
+    for (GameObject* b : button) all = all && b->active_self();
+    return all;
+  }
+  int marked() const {
+    int found = -1;
+    for (int i = 0; i < 5; ++i)
+      if (marker[i]->active_self()) found = found == -1 ? i : 99;
+    return found;
+  }
+
+  GameObject* close = nullptr;
+  GameObject* page = nullptr;
+  std::array<GameObject*, 5> button{};
+  std::array<GameObject*, 5> marker{};
+  std::array<GameObject*, 5> tag{};
+  BallsShopScript* shop_script = nullptr;
+};
+
+struct PurchaseCase {
+  int item;
+  int price;
+  int gems_per_step;
+  int steps;
+};
+
+class BallPurchaseTest : public BallPageTest, public ::testing::WithParamInterface<PurchaseCase> {};
+
+TEST_P(BallPurchaseTest, OwnsFirstThenPaysStepByStepAndSelectsAtTheEnd) {
+  const PurchaseCase c = GetParam();
+  const std::array<std::string_view, 5> keys = {"", k_ball_01_purchased, k_ball_02_purchased,
+                                                k_ball_03_purchased, k_ball_04_purchased};
+  const std::array<int BallsShopScript::*, 5> prices = {
+      nullptr, &BallsShopScript::Ball_01_Price, &BallsShopScript::Ball_02_Price,
+      &BallsShopScript::Ball_03_Price, &BallsShopScript::Ball_04_Price};
+  shop_script->*prices[c.item] = c.price;
+  set(k_jems_value, c.price + 7);
+
+  press(c.item);
+  // Owned before a single gem is taken; the page locks while it takes them, unless there is nothing to take.
+  EXPECT_EQ(pref(keys[c.item]), 1);
+  if (c.steps > 0) {
+    EXPECT_EQ(pref(k_jems_value), c.price + 7);
+    EXPECT_FALSE(buttons_shown());
+    EXPECT_EQ(pref(k_game_texture), 0);
+  }
+
+  const std::vector<int> seen = balances_until([&] { return buttons_shown(); });
+  ASSERT_EQ(static_cast<int>(seen.size()), c.steps) << "one stored step a frame";
+  for (int i = 0; i < c.steps; ++i) EXPECT_EQ(seen[i], c.price + 7 - (i + 1) * c.gems_per_step);
+  EXPECT_EQ(pref(k_jems_value), c.price + 7 - c.steps * c.gems_per_step);
+  EXPECT_EQ(pref(k_game_texture), c.item);
+  frames(1);
+  EXPECT_EQ(marked(), c.item);
+  EXPECT_FALSE(tag[c.item]->active_self());
+  EXPECT_EQ(ball_payment(c.item, c.price).steps, c.steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Skins, BallPurchaseTest,
+                         ::testing::Values(PurchaseCase{1, 60, 1, 60}, PurchaseCase{2, 90, 2, 45},
+                                           PurchaseCase{3, 120, 2, 60}, PurchaseCase{4, 200, 4, 50},
+                                           PurchaseCase{2, 25, 2, 12}, PurchaseCase{3, 25, 2, 12},
+                                           PurchaseCase{4, 3, 4, 0}));
+
+TEST_F(BallPageTest, ExactBalanceBuysAndOneGemShortDoesNothing) {
+  set(k_jems_value, 59);
+  press(1);
+  frames(3);
+  EXPECT_EQ(pref(k_ball_01_purchased), 0);
+  EXPECT_EQ(pref(k_jems_value), 59);
+  EXPECT_TRUE(tag[1]->active_self());
+  EXPECT_TRUE(buttons_shown());
+
+  set(k_jems_value, 60);
+  press(1);
+  balances_until([&] { return buttons_shown(); });
+  EXPECT_EQ(pref(k_jems_value), 0);
+  EXPECT_EQ(pref(k_game_texture), 1);
+}
+
+TEST_F(BallPageTest, OwnedSkinIsSelectedAtOnceForFree) {
+  set(k_ball_03_purchased, 1);
+  set(k_jems_value, 500);
+  press(3);
+  EXPECT_EQ(pref(k_game_texture), 3);
+  EXPECT_EQ(pref(k_jems_value), 500);
+  EXPECT_TRUE(buttons_shown());
+  frames(1);
+  EXPECT_EQ(marked(), 3);
+  press(0);
+  frames(1);
+  EXPECT_EQ(pref(k_game_texture), 0);
+  EXPECT_EQ(marked(), 0);
+}
+
+TEST_F(BallPageTest, MarkerStaysOnTheOldSkinUntilTheLastStep) {
+  set(k_ball_02_purchased, 1);
+  press(2);
+  set(k_jems_value, 200);
+  press(4);
+  frames(10);
+  EXPECT_EQ(marked(), 2);
+  EXPECT_FALSE(tag[4]->active_self()) << "bought: the tag goes at once";
+  balances_until([&] { return buttons_shown(); });
+  frames(1);
+  EXPECT_EQ(marked(), 4);
+}
+
+TEST_F(BallPageTest, UnknownSkinValueAndOddPurchaseValuesChangeNothing) {
+  set(k_game_texture, 7);
+  frames(2);
+  EXPECT_EQ(marked(), 0);
+  set(k_ball_01_purchased, 2);
+  set(k_jems_value, 500);
+  press(1);
+  frames(2);
+  EXPECT_EQ(pref(k_jems_value), 500);
+  EXPECT_EQ(pref(k_game_texture), 7);
+  EXPECT_TRUE(tag[1]->active_self()) << "only a purchased value of 1 hides the tag";
+}
+
+TEST_F(BallPageTest, GemsAddedDuringTheCountDownStayInTheBalance) {
+  set(k_jems_value, 60);
+  press(1);
+  frames(10);
+  set(k_jems_value, pref(k_jems_value) + 20);
+  balances_until([&] { return buttons_shown(); });
+  EXPECT_EQ(pref(k_jems_value), 20);
+}
+
+TEST_F(BallPageTest, HidingThePageMidCountDownPaysTheRestAndUnlocks) {
+  set(k_jems_value, 250);
+  press(4);
+  frames(10);
+  page->set_active(false);
+  EXPECT_EQ(pref(k_jems_value), 50);
+  EXPECT_EQ(pref(k_game_texture), 4);
+  EXPECT_TRUE(close->active_self());
+  page->set_active(true);
+  frames(5);
+  EXPECT_EQ(pref(k_jems_value), 50) << "the ended count-down takes nothing more";
+  EXPECT_TRUE(buttons_shown());
+}
+
+class ColorPageTest : public EconomyTest {
+ protected:
+  ColorPageTest() {
+    close = &object("CloseButton");
+    page = &object("ColorsShop");
+    ColorShopScriptDesc desc{.CloseButton = close, .theme_01_Price = 150, .theme_02_Price = 240};
+    std::array<GameObject**, 3> buttons = {&desc.Button_default, &desc.Button_01, &desc.Button_02};
+    std::array<GameObject**, 3> marks = {&desc.select_theme_default, &desc.select_theme_01,
+                                         &desc.select_theme_02};
+    for (int i = 0; i < 3; ++i) {
+      *buttons[i] = button[i] = &object("Button_" + std::to_string(i), true, page);
+      *marks[i] = marker[i] = &object("select_" + std::to_string(i), i == 0, page);
+    }
+    desc.theme_01_price_tag = tag[1] = &object("tag_1", true, page);
+    desc.theme_02_price_tag = tag[2] = &object("tag_2", true, page);
+    shop_script = &page->add<ColorShopScript>(desc);
+    frames(1);
+  }
+  bool buttons_shown() const {
+    return close->active_self() && button[0]->active_self() && button[1]->active_self() &&
+           button[2]->active_self();
+  }
+
+  GameObject* close = nullptr;
+  GameObject* page = nullptr;
+  std::array<GameObject*, 3> button{};
+  std::array<GameObject*, 3> marker{};
+  std::array<GameObject*, 3> tag{};
+  ColorShopScript* shop_script = nullptr;
+};
+
+class ThemePurchaseTest : public ColorPageTest, public ::testing::WithParamInterface<PurchaseCase> {};
+
+TEST_P(ThemePurchaseTest, OwnsFirstThenPaysStepByStepAndSelectsAtTheEnd) {
+  const PurchaseCase c = GetParam();
+  (c.item == 1 ? shop_script->theme_01_Price : shop_script->theme_02_Price) = c.price;
+  set(k_jems_value, c.price);
+
+  c.item == 1 ? shop_script->Theme_01() : shop_script->Theme_02();
+  EXPECT_EQ(pref(c.item == 1 ? k_theme_01_purchased : k_theme_02_purchased), 1);
+  if (c.steps > 0) {
+    EXPECT_EQ(pref(k_jems_value), c.price);
+  }
+
+  const std::vector<int> seen = balances_until([&] { return buttons_shown(); });
+  ASSERT_EQ(static_cast<int>(seen.size()), c.steps);
+  for (int i = 0; i < c.steps; ++i) EXPECT_EQ(seen[i], c.price - (i + 1) * c.gems_per_step);
+  EXPECT_EQ(pref(k_jems_value), c.price - c.steps * c.gems_per_step) << "the remainder stays";
+  EXPECT_EQ(pref(k_game_theme), c.item);
+  frames(1);
+  EXPECT_TRUE(marker[c.item]->active_self());
+  EXPECT_FALSE(marker[0]->active_self());
+  EXPECT_FALSE(tag[c.item]->active_self());
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, ThemePurchaseTest,
+                         ::testing::Values(PurchaseCase{1, 150, 4, 37}, PurchaseCase{2, 240, 6, 40},
+                                           PurchaseCase{1, 30, 4, 7}, PurchaseCase{2, 100, 6, 16},
+                                           PurchaseCase{2, 5, 6, 0}));
+
+TEST_F(ColorPageTest, ShortBalanceIgnoredOwnedThemeSelectedUnknownThemeLeavesMarkers) {
+  set(k_jems_value, 149);
+  shop_script->Theme_01();
+  frames(2);
+  EXPECT_EQ(pref(k_theme_01_purchased), 0);
+  EXPECT_EQ(pref(k_jems_value), 149);
+
+  set(k_theme_02_purchased, 1);
+  shop_script->Theme_02();
+  EXPECT_EQ(pref(k_game_theme), 2);
+  EXPECT_EQ(pref(k_jems_value), 149);
+  frames(1);
+  EXPECT_TRUE(marker[2]->active_self());
+
+  set(k_game_theme, 3);
+  frames(1);
+  EXPECT_TRUE(marker[2]->active_self());
+  shop_script->Theme_Default();
+  frames(1);
+  EXPECT_TRUE(marker[0]->active_self());
+  EXPECT_FALSE(marker[2]->active_self());
+}
+
+}  // namespace
+}  // namespace sky::test
