@@ -15,9 +15,9 @@ struct CameraSettings {
   float near_plane = 0.3f;
   float far_plane = 250.0f;
   // The sky is a gradient over view direction: zenith, horizon haze (the fog colour), and below.
-  glm::vec3 sky_top{0.3f, 0.56f, 0.96f};
-  glm::vec3 sky_bottom{0.36f, 0.62f, 0.98f};
-  glm::vec3 fog_color{0.84f, 0.91f, 1.0f};
+  glm::vec3 sky_top{0.24f, 0.5f, 0.95f};
+  glm::vec3 sky_bottom{0.27f, 0.55f, 0.96f};
+  glm::vec3 fog_color{0.8f, 0.89f, 1.0f};
   float fog_start = 30.0f;  // distance from the eye where fog begins
   float fog_end = 110.0f;   // and where it has swallowed everything
   // Direction the light travels (from the sun towards the ground), in world space.
@@ -26,7 +26,7 @@ struct CameraSettings {
   glm::vec3 ambient{0.36f, 0.4f, 0.52f};
   bool clouds = true;
   glm::vec3 cloud_color{1.0f, 1.0f, 1.0f};
-  float cloud_height = -14.0f;  // world height of the cloud layer, far below the track
+  float cloud_height = -14.0f;  // world height of the flat cloud layer, far below the track
 };
 
 class Camera final : public ComponentOf<Camera> {

@@ -49,7 +49,7 @@ namespace {
   "uniform vec3 u_normal_scale;\n"                                                                         \
   "out vec4 v_fog;\n" /* the sky behind, and how much of it */ /* the surface colour before lighting: the  \
                                                                   base, or the edge colour on the sides */ \
-  "vec3 albedo() { return mix(u_base.rgb, u_edge.rgb, u_edge.a * (1.0 - smoothstep(0.35, 0.85, "           \
+  "vec3 albedo() { return mix(u_base.rgb, u_edge.rgb, u_edge.a * (1.0 - smoothstep(0.75, 0.95, "           \
   "a_normal.y))); }\n"                                                                                     \
   "vec3 place(out vec3 normal) {\n"                                                                        \
   "  vec4 world = u_model * vec4(a_corner * u_inner + a_position * u_scale, 1.0);\n"                       \
@@ -145,13 +145,21 @@ const char* const k_sky_vertex = "#version 300 es\n" SKY_GLSL R"(
 uniform mat4 u_inverse_view_proj;
 uniform vec3 u_eye;
 uniform float u_rows;
+uniform vec4 u_cloud_plane;  // height of the layer below the eye (negative), 1 / tile size, offset
+uniform vec4 u_cloud_color;  // rgb, 0 when the layer is off
 out vec3 v_color;
-out vec3 v_ray;
+out vec3 v_hit;   // where the view ray meets the cloud layer, before the division (it interpolates exactly)
+out float v_cover;
 void main() {
   vec2 p = vec2(float(gl_VertexID & 1) * 2.0 - 1.0, float(gl_VertexID >> 1) / u_rows * 2.0 - 1.0);
   vec4 far_point = u_inverse_view_proj * vec4(p, 1.0, 1.0);
-  v_ray = far_point.xyz / far_point.w - u_eye;
-  v_color = sky(normalize(v_ray));
+  vec3 reach = far_point.xyz / far_point.w - u_eye;  // linear across the screen, unlike its direction
+  vec3 ray = normalize(reach);
+  v_color = sky(ray);
+  v_hit = vec3(reach.xz * u_cloud_plane.x * u_cloud_plane.y, reach.y);
+  // Rays that do not go down never meet the layer; far hits fade into the haze.
+  float far = u_cloud_plane.x / min(ray.y, -1e-4);
+  v_cover = u_cloud_color.a * (1.0 - smoothstep(50.0, 240.0, far));
   gl_Position = vec4(p, 0.999999, 1.0);  // just inside the far plane, behind everything drawn
 }
 )";
@@ -159,20 +167,16 @@ void main() {
 const char* const k_sky_fragment = R"(#version 300 es
 precision highp float;
 in vec3 v_color;
-in vec3 v_ray;
+in vec3 v_hit;
+in float v_cover;
 uniform sampler2D u_clouds;
-uniform vec4 u_cloud_plane;  // height of the layer below the eye (negative), 1 / tile size, offset
-uniform vec4 u_cloud_color;  // rgb, 0 when the layer is off
+uniform vec4 u_cloud_plane;
+uniform vec4 u_cloud_color;
 out vec4 o_color;
 void main() {
-  // Rays that do not go down never meet the layer: their hit lands far away, where it fades to nothing.
-  float down = min(v_ray.y, -1e-3 * length(v_ray));
-  vec2 hit = v_ray.xz * (u_cloud_plane.x / down);
-  float far = length(hit);
-  float density = texture(u_clouds, hit * u_cloud_plane.y + u_cloud_plane.zw).r;
-  float cover = smoothstep(0.5, 0.78, density) * (1.0 - smoothstep(50.0, 240.0, far)) * u_cloud_color.a;
-  vec3 cloud = u_cloud_color.rgb * mix(0.82, 1.0, smoothstep(0.55, 0.9, density));
-  o_color = vec4(mix(v_color, cloud, cover * 0.9), 1.0);
+  float density = texture(u_clouds, v_hit.xy / min(v_hit.z, -1e-4) + u_cloud_plane.zw).r;
+  float cover = smoothstep(0.44, 0.72, density) * v_cover;
+  o_color = vec4(mix(v_color, u_cloud_color.rgb * (0.7 + 0.3 * density), cover * 0.9), 1.0);
 }
 )";
 

@@ -58,7 +58,7 @@ MeshData box() {
 // A cube whose face grids crowd towards the edges; each grid point's rounding direction is measured from
 // the inner box, so the flat middles stay flat and the edges turn a quarter circle over two faces.
 MeshData rounded_box() {
-  constexpr int k_steps = 2;      // grid lines in each half of an edge's quarter circle
+  constexpr int k_steps = 1;      // grid lines in each half of an edge's quarter circle
   constexpr float k_zone = 0.5f;  // nominal share of the half-size given to the rounding
   std::vector<float> axis;
   for (int i = k_steps; i >= 1; --i)

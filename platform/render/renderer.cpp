@@ -1,0 +1,993 @@
+#include "platform/render/renderer.h"
+
+#include <GLES3/gl3.h>
+#include <stb_image_write.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+#include <system_error>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/game_object.h"
+#include "engine/world.h"
+#include "platform/device/log.h"
+#include "platform/render/camera.h"
+#include "platform/render/gl_shaders.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/meshes.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/trail_renderer.h"
+#include "platform/render/window.h"
+#include "platform/ui/draw_list.h"
+
+namespace sky {
+namespace {
+
+// Quads share one index buffer of 16-bit indices, which bounds a pass to this many.
+constexpr size_t k_max_quads = 16383;
+// Bands of the sky strip; the gradient is smooth enough at this count.
+constexpr int k_sky_rows = 24;
+// Rounded boxes further than this are drawn as plain boxes.
+constexpr float k_rounded_detail_distance = 30.0f;
+
+struct SpriteVertex {
+  glm::vec3 position;
+  glm::vec2 uv;
+  glm::vec4 color;  // premultiplied; zero alpha adds light
+};
+
+struct UiVertex {
+  glm::vec2 position;
+  glm::vec2 uv;
+  glm::vec4 color;  // straight alpha; the shader premultiplies
+};
+
+struct DrawItem {
+  glm::mat4 model;  // rotation and translation only
+  glm::vec3 scale;
+  glm::vec3 inner;
+  glm::vec3 normal_scale;
+  Material material;
+  MeshKind mesh;
+  bool glossy;  // lit per pixel: balls, gems and anything wearing a pattern
+  float distance;
+};
+
+struct Range {
+  GLsizei first_quad = 0;
+  GLsizei quads = 0;
+};
+
+struct IndexRange {
+  GLsizei first = 0;
+  GLsizei count = 0;
+};
+
+struct ShadowCaster {
+  glm::vec3 centre;
+  float radius;
+};
+
+struct UiBatch {
+  GLuint texture;
+  GLsizei first_quad;
+  GLsizei quads;
+};
+
+struct UiTextureEntry {
+  GLuint texture = 0;
+  uint32_t version = 0;
+  int width = 0;
+  int height = 0;
+  uint64_t last_used = 0;
+};
+
+// --- the sprite atlas: soft disc, shaded piece, soft band, solid paper
+
+constexpr int k_atlas_size = 128;
+// Cells in atlas texels: x, y, width, height.
+constexpr glm::ivec4 k_disc_cell{0, 0, 64, 64};
+constexpr glm::ivec4 k_piece_cell{64, 0, 64, 64};
+constexpr glm::ivec4 k_band_cell{0, 64, 64, 64};
+constexpr glm::ivec4 k_solid_cell{64, 64, 64, 64};
+// The cloud layer's density, tiling in both directions.
+constexpr int k_cloud_size = 256;
+constexpr float k_cloud_tile = 150.0f;  // world units one tile covers
+
+// Texture coordinates of a cell, pulled in by a texel so linear filtering never reads a neighbour.
+glm::vec4 cell_uv(const glm::ivec4& cell) {
+  const float s = 1.0f / k_atlas_size;
+  return {(cell.x + 1) * s, (cell.y + 1) * s, (cell.x + cell.z - 1) * s, (cell.y + cell.w - 1) * s};
+}
+
+float hash01(int x, int y, uint32_t seed) {
+  uint32_t h =
+      static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u + seed * 2246822519u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  return static_cast<float>((h ^ (h >> 16)) & 0xffffu) / 65535.0f;
+}
+
+// Value noise on a lattice that repeats every `period` cells, so the texture tiles without a seam.
+float value_noise(float x, float y, int period, uint32_t seed) {
+  const int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
+  const float fx = x - ix, fy = y - iy;
+  const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
+  const auto at = [&](int cx, int cy) {
+    return hash01(((cx % period) + period) % period, ((cy % period) + period) % period, seed);
+  };
+  return glm::mix(glm::mix(at(ix, iy), at(ix + 1, iy), sx), glm::mix(at(ix, iy + 1), at(ix + 1, iy + 1), sx),
+                  sy);
+}
+
+std::vector<uint8_t> build_clouds() {
+  std::vector<uint8_t> density(static_cast<size_t>(k_cloud_size) * k_cloud_size);
+  for (int y = 0; y < k_cloud_size; ++y)
+    for (int x = 0; x < k_cloud_size; ++x) {
+      float sum = 0, amplitude = 0.5f, total = 0;
+      int period = 6;
+      for (int octave = 0; octave < 5; ++octave) {
+        const float scale = static_cast<float>(period) / k_cloud_size;
+        sum += amplitude * value_noise(x * scale, y * scale, period, 23 + octave);
+        total += amplitude;
+        amplitude *= 0.5f;
+        period *= 2;
+      }
+      density[static_cast<size_t>(y) * k_cloud_size + x] =
+          static_cast<uint8_t>(std::lround(sum / total * 255));
+    }
+  return density;
+}
+
+std::vector<uint8_t> build_atlas() {
+  std::vector<uint8_t> rgba(k_atlas_size * k_atlas_size * 4, 0);
+  const auto put = [&](int x, int y, glm::vec3 rgb, float alpha) {
+    alpha = std::clamp(alpha, 0.0f, 1.0f);
+    uint8_t* p = &rgba[(static_cast<size_t>(y) * k_atlas_size + x) * 4];
+    for (int i = 0; i < 3; ++i)
+      p[i] = static_cast<uint8_t>(std::lround(std::clamp(rgb[i], 0.0f, 1.0f) * alpha * 255));
+    p[3] = static_cast<uint8_t>(std::lround(alpha * 255));
+  };
+  const auto each = [&](const glm::ivec4& cell, auto&& shade) {
+    for (int y = 0; y < cell.w; ++y)
+      for (int x = 0; x < cell.z; ++x) {
+        // -1..1 across the cell, y up.
+        const glm::vec2 p((x + 0.5f) / cell.z * 2 - 1, 1 - (y + 0.5f) / cell.w * 2);
+        shade(cell.x + x, cell.y + y, p);
+      }
+  };
+
+  // Soft disc: blob shadows and glowing sparks.
+  each(k_disc_cell, [&](int x, int y, glm::vec2 p) {
+    const float r2 = glm::dot(p, p);
+    const float a = r2 >= 1 ? 0.0f : (1 - r2) * (1 - r2);
+    put(x, y, glm::vec3(1), a);
+  });
+  // A little shaded ball: burst pieces read as solid bits of the ball.
+  each(k_piece_cell, [&](int x, int y, glm::vec2 p) {
+    const float r2 = glm::dot(p, p);
+    const float edge = 1 - glm::smoothstep(0.82f, 1.0f, std::sqrt(r2));
+    const glm::vec3 n(p.x, p.y, std::sqrt(std::max(0.0f, 1 - r2)));
+    const float lit =
+        0.55f + 0.5f * std::max(0.0f, glm::dot(n, glm::normalize(glm::vec3(-0.4f, 0.6f, 0.7f))));
+    const float highlight =
+        std::pow(std::max(0.0f, glm::dot(n, glm::normalize(glm::vec3(-0.3f, 0.45f, 0.85f)))), 24.0f);
+    put(x, y, glm::vec3(lit + highlight * 0.6f), edge);
+  });
+  // Across a trail: full in the middle, soft at both edges.
+  each(k_band_cell, [&](int x, int y, glm::vec2 p) {
+    put(x, y, glm::vec3(1), glm::smoothstep(0.0f, 0.6f, 1 - std::abs(p.x)));
+  });
+  each(k_solid_cell, [&](int x, int y, glm::vec2) { put(x, y, glm::vec3(1), 1.0f); });
+  return rgba;
+}
+
+// Frustum planes (a, b, c, d with the normal pointing inwards) of a view-projection matrix.
+std::array<glm::vec4, 6> frustum_planes(const glm::mat4& m) {
+  const glm::mat4 t = glm::transpose(m);
+  std::array<glm::vec4, 6> planes{t[3] + t[0], t[3] - t[0], t[3] + t[1],
+                                  t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+  for (glm::vec4& p : planes) p /= glm::length(glm::vec3(p));
+  return planes;
+}
+
+bool sphere_visible(const std::array<glm::vec4, 6>& planes, const glm::vec3& centre, float radius) {
+  for (const glm::vec4& p : planes)
+    if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+  return true;
+}
+
+struct Box3 {
+  glm::vec3 lo;
+  glm::vec3 hi;
+};
+
+void set_uniform(GLint location, const glm::vec3& v) {
+  glUniform3fv(location, 1, glm::value_ptr(v));
+}
+void set_uniform(GLint location, const glm::vec4& v) {
+  glUniform4fv(location, 1, glm::value_ptr(v));
+}
+void set_uniform(GLint location, const glm::mat4& m) {
+  glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(m));
+}
+
+glm::vec4 premultiplied(const glm::vec4& c) {
+  return {glm::vec3(c) * c.a, c.a};
+}
+
+struct Locations {
+  GLint view_proj, model, scale, inner, normal_scale, eye, to_light, light_color, ambient, fog_range;
+  GLint base, pattern, emissive, pattern_scale, sky_top, sky_bottom, fog_color, inverse_view_proj, window;
+  GLint rows, edge, cloud_plane, cloud_color;
+};
+
+struct Program {
+  GLuint id = 0;
+  Locations at{};
+};
+
+}  // namespace
+
+struct Renderer::Gl {
+  Window& window;
+  RendererSettings settings;
+  std::optional<FrameStats> stats;
+
+  Program flat_program, glossy_program, sky_program, sprite_program, ui_program;
+
+  GLuint mesh_vao = 0, mesh_vbo = 0, mesh_ibo = 0;
+  std::array<IndexRange, k_mesh_kind_count> mesh_ranges{};
+  GLuint quad_ibo = 0;
+  GLuint sprite_vao = 0, sprite_vbo = 0;
+  size_t sprite_capacity = 0;
+  GLuint ui_vao = 0, ui_vbo = 0;
+  size_t ui_capacity = 0;
+  GLuint sky_vao = 0;
+  GLuint atlas = 0, white = 0, clouds = 0;
+  GLuint resolve_fbo = 0, resolve_rbo = 0;
+  glm::ivec2 resolve_size{0};
+
+  // --- what the last frame collected; a screenshot draws it again
+  std::vector<MeshRenderer*> mesh_components;
+  std::vector<const TrailRenderer*> trails;
+  std::vector<const ParticleSystem*> particle_systems;
+  const Camera* camera = nullptr;
+  bool has_camera = false;
+  CameraSettings look;
+  glm::mat4 view_proj{1.0f};
+  glm::mat4 inverse_view_proj{1.0f};
+  glm::vec3 eye{0.0f}, cam_right{1, 0, 0}, cam_up{0, 1, 0};
+  std::vector<DrawItem> opaque, transparent;
+  std::vector<Box3> receivers;
+  std::vector<ShadowCaster> casters;
+  std::vector<SpriteVertex> sprites;
+  Range shadows, trail_quads, particle_quads;
+  glm::vec4 cloud_plane{0.0f};  // height below the eye, 1 / tile size, texture offset
+  std::vector<UiVertex> ui_vertices;
+  std::vector<UiBatch> ui_batches;
+  glm::vec2 ui_window{1.0f};
+
+  const UiDrawList* ui = nullptr;
+  std::unordered_map<uint64_t, UiTextureEntry> ui_textures;
+  uint64_t frame_number = 0;
+  size_t draw_calls = 0;
+
+  Gl(Window& w, RendererSettings s) : window(w), settings(s) {
+    if (settings.stats) stats.emplace();
+    opaque.reserve(1024);
+    transparent.reserve(256);
+    receivers.reserve(1024);
+    casters.reserve(16);
+    sprites.reserve(8192);
+    ui_vertices.reserve(4096);
+    ui_batches.reserve(256);
+    mesh_components.reserve(1024);
+    trails.reserve(16);
+    particle_systems.reserve(64);
+    ui_textures.reserve(256);
+  }
+  ~Gl();
+
+  bool init(std::string& error);
+  void collect(World& world);
+  void walk(GameObject& object);
+  void add_mesh(const MeshRenderer& renderer, const std::array<glm::vec4, 6>& planes);
+  void build_shadows();
+  void build_trails(double time);
+  void build_particles();
+  void build_ui();
+  void sprite_quad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
+                   const glm::vec4& uv, const glm::vec4& color) {
+    sprite_quad(a, b, c, d, uv, color, color);
+  }
+  // `color_ab` at the a-b edge, `color_cd` at the c-d edge.
+  void sprite_quad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
+                   const glm::vec4& uv, const glm::vec4& color_ab, const glm::vec4& color_cd);
+  void draw();
+  // Draws the items lit by one of the two mesh programs; `any` draws every item, switching as needed.
+  void draw_meshes(const std::vector<DrawItem>& items, bool glossy, bool any);
+  void draw_sprites(const Range& range);
+  GLuint ui_texture(const UiTexture& texture);
+};
+
+// --- setup
+
+namespace {
+
+Program make_program(const char* vs, const char* fs, std::string& error) {
+  Program p;
+  p.id = gl::link_program(vs, fs, error);
+  if (!p.id) return p;
+  const auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+  p.at = {at("u_view_proj"),   at("u_model"),         at("u_scale"),
+          at("u_inner"),       at("u_normal_scale"),  at("u_eye"),
+          at("u_to_light"),    at("u_light_color"),   at("u_ambient"),
+          at("u_fog_range"),   at("u_base"),          at("u_pattern"),
+          at("u_emissive"),    at("u_pattern_scale"), at("u_sky_top"),
+          at("u_sky_bottom"),  at("u_fog_color"),     at("u_inverse_view_proj"),
+          at("u_window"),      at("u_rows"),          at("u_edge"),
+          at("u_cloud_plane"), at("u_cloud_color")};
+  glUseProgram(p.id);
+  const GLint sampler = glGetUniformLocation(p.id, "u_atlas");
+  if (sampler >= 0) glUniform1i(sampler, 0);
+  const GLint texture = glGetUniformLocation(p.id, "u_texture");
+  if (texture >= 0) glUniform1i(texture, 0);
+  return p;
+}
+
+GLuint make_texture(int width, int height, const uint8_t* rgba) {
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  return texture;
+}
+
+}  // namespace
+
+bool Renderer::Gl::init(std::string& error) {
+  flat_program = make_program(gl::k_flat_vertex, gl::k_flat_fragment, error);
+  if (!flat_program.id) return false;
+  glossy_program = make_program(gl::k_glossy_vertex, gl::k_glossy_fragment, error);
+  if (!glossy_program.id) return false;
+  sky_program = make_program(gl::k_sky_vertex, gl::k_sky_fragment, error);
+  if (!sky_program.id) return false;
+  sprite_program = make_program(gl::k_sprite_vertex, gl::k_sprite_fragment, error);
+  if (!sprite_program.id) return false;
+  ui_program = make_program(gl::k_ui_vertex, gl::k_ui_fragment, error);
+  if (!ui_program.id) return false;
+
+  // Every generated mesh in one vertex and one index buffer, indices already offset to their vertices.
+  std::vector<MeshVertex> vertices;
+  std::vector<uint16_t> indices;
+  for (int kind = 0; kind < k_mesh_kind_count; ++kind) {
+    const MeshData mesh = build_mesh(static_cast<MeshKind>(kind));
+    const auto base = static_cast<uint16_t>(vertices.size());
+    mesh_ranges[kind] = {static_cast<GLsizei>(indices.size()), static_cast<GLsizei>(mesh.indices.size())};
+    vertices.insert(vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
+    for (uint16_t i : mesh.indices) indices.push_back(static_cast<uint16_t>(base + i));
+  }
+  glGenVertexArrays(1, &mesh_vao);
+  glBindVertexArray(mesh_vao);
+  glGenBuffers(1, &mesh_vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, mesh_vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
+               vertices.data(), GL_STATIC_DRAW);
+  glGenBuffers(1, &mesh_ibo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh_ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
+               indices.data(), GL_STATIC_DRAW);
+  const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(MeshVertex, corner)));
+
+  std::vector<uint16_t> quad_indices;
+  quad_indices.reserve(k_max_quads * 6);
+  for (size_t q = 0; q < k_max_quads; ++q) {
+    const auto v = static_cast<uint16_t>(q * 4);
+    quad_indices.insert(quad_indices.end(), {v, static_cast<uint16_t>(v + 1), static_cast<uint16_t>(v + 2), v,
+                                             static_cast<uint16_t>(v + 2), static_cast<uint16_t>(v + 3)});
+  }
+  glGenBuffers(1, &quad_ibo);
+
+  glGenVertexArrays(1, &sprite_vao);
+  glBindVertexArray(sprite_vao);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quad_ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(quad_indices.size() * sizeof(uint16_t)),
+               quad_indices.data(), GL_STATIC_DRAW);
+  glGenBuffers(1, &sprite_vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, sprite_vbo);
+  const auto sprite_stride = static_cast<GLsizei>(sizeof(SpriteVertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sprite_stride,
+                        reinterpret_cast<void*>(offsetof(SpriteVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sprite_stride,
+                        reinterpret_cast<void*>(offsetof(SpriteVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sprite_stride,
+                        reinterpret_cast<void*>(offsetof(SpriteVertex, color)));
+
+  glGenVertexArrays(1, &ui_vao);
+  glBindVertexArray(ui_vao);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quad_ibo);
+  glGenBuffers(1, &ui_vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, ui_vbo);
+  const auto ui_stride = static_cast<GLsizei>(sizeof(UiVertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, ui_stride,
+                        reinterpret_cast<void*>(offsetof(UiVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, ui_stride, reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, ui_stride,
+                        reinterpret_cast<void*>(offsetof(UiVertex, color)));
+
+  glGenVertexArrays(1, &sky_vao);
+  glBindVertexArray(0);
+
+  const std::vector<uint8_t> atlas_pixels = build_atlas();
+  atlas = make_texture(k_atlas_size, k_atlas_size, atlas_pixels.data());
+  const std::vector<uint8_t> cloud_density = build_clouds();
+  glGenTextures(1, &clouds);
+  glBindTexture(GL_TEXTURE_2D, clouds);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, k_cloud_size, k_cloud_size, 0, GL_RED, GL_UNSIGNED_BYTE,
+               cloud_density.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  const std::array<uint8_t, 4> white_pixel{255, 255, 255, 255};
+  white = make_texture(1, 1, white_pixel.data());
+
+  glFrontFace(GL_CW);  // the mirrored view basis (see Camera::view) turns outward faces clockwise
+  glCullFace(GL_BACK);
+  if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
+    error = "OpenGL error " + std::to_string(e) + " while setting up the renderer";
+    return false;
+  }
+  return true;
+}
+
+Renderer::Gl::~Gl() {
+  for (auto& [id, entry] : ui_textures) glDeleteTextures(1, &entry.texture);
+  const std::array<GLuint, 3> textures{atlas, white, clouds};
+  glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
+  const std::array<GLuint, 5> buffers{mesh_vbo, mesh_ibo, quad_ibo, sprite_vbo, ui_vbo};
+  glDeleteBuffers(static_cast<GLsizei>(buffers.size()), buffers.data());
+  const std::array<GLuint, 4> arrays{mesh_vao, sprite_vao, ui_vao, sky_vao};
+  glDeleteVertexArrays(static_cast<GLsizei>(arrays.size()), arrays.data());
+  if (resolve_fbo) glDeleteFramebuffers(1, &resolve_fbo);
+  if (resolve_rbo) glDeleteRenderbuffers(1, &resolve_rbo);
+  for (const Program* p : {&flat_program, &glossy_program, &sky_program, &sprite_program, &ui_program})
+    glDeleteProgram(p->id);
+}
+
+// --- collecting a frame
+
+void Renderer::Gl::walk(GameObject& object) {
+  if (!object.active_in_hierarchy()) return;
+  for (const auto& component : object.components()) {
+    Component* c = component.get();
+    if (!c->is_active_and_enabled()) continue;
+    if (auto* mesh = dynamic_cast<MeshRenderer*>(c))
+      mesh_components.push_back(mesh);
+    else if (auto* trail = dynamic_cast<TrailRenderer*>(c))
+      trails.push_back(trail);
+    else if (auto* particles = dynamic_cast<ParticleSystem*>(c))
+      particle_systems.push_back(particles);
+    else if (auto* cam = dynamic_cast<Camera*>(c); cam && !camera)
+      camera = cam;
+  }
+  for (GameObject* child : object.children()) walk(*child);
+}
+
+void Renderer::Gl::add_mesh(const MeshRenderer& renderer, const std::array<glm::vec4, 6>& planes) {
+  const glm::mat4 world = renderer.game_object().world_matrix();
+  const glm::vec3 scale(glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
+                        glm::length(glm::vec3(world[2])));
+  if (std::min({scale.x, scale.y, scale.z}) < 1e-6f) return;
+  const glm::vec3 centre(world[3]);
+  glm::mat4 model(1.0f);
+  for (int c = 0; c < 3; ++c) model[c] = world[c] / scale[c];
+  model[3] = world[3];
+
+  const MeshKind kind = renderer.mesh();
+  // Shadows are gathered before culling: a ball just off screen still darkens the track in view.
+  if (renderer.casts_blob_shadow()) casters.push_back({centre, 0.5f * std::max(scale.x, scale.z)});
+  if (renderer.receives_blob_shadow() && !renderer.casts_blob_shadow() &&
+      (kind == MeshKind::box || kind == MeshKind::rounded_box || kind == MeshKind::cylinder)) {
+    const glm::mat3 turn(model);
+    const glm::vec3 half = glm::abs(turn[0]) * scale.x * 0.5f + glm::abs(turn[1]) * scale.y * 0.5f +
+                           glm::abs(turn[2]) * scale.z * 0.5f;
+    receivers.push_back({centre - half, centre + half});
+  }
+  const float radius = 0.5f * glm::length(scale);
+  const float distance = glm::length(centre - eye);
+  // Past the end of the fog nothing shows but sky.
+  if (distance - radius > look.fog_end || !sphere_visible(planes, centre, radius)) return;
+
+  DrawItem item{.model = model,
+                .scale = scale,
+                .inner = glm::vec3(0.0f),
+                .normal_scale = scale,
+                .material = renderer.material(),
+                .mesh = kind == MeshKind::rounded_box ? MeshKind::box : kind,
+                .glossy = kind == MeshKind::sphere || kind == MeshKind::gem ||
+                          renderer.material().pattern != SkinPattern::none,
+                .distance = distance};
+  // Far away the soft edge is smaller than a pixel; a plain box costs a tenth of the triangles, and a
+  // software rasterizer pays per triangle.
+  if (kind == MeshKind::rounded_box && distance - radius < k_rounded_detail_distance) {
+    const float r = std::clamp(renderer.corner_radius(), 0.0f, 0.5f * std::min({scale.x, scale.y, scale.z}));
+    item.mesh = MeshKind::rounded_box;
+    item.scale = glm::vec3(r);
+    item.inner = glm::max(scale * 0.5f - r, glm::vec3(0.0f));
+    item.normal_scale = glm::vec3(1.0f);
+  }
+  (item.material.alpha < 0.999f ? transparent : opaque).push_back(item);
+}
+
+void Renderer::Gl::sprite_quad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
+                               const glm::vec4& uv, const glm::vec4& color_ab, const glm::vec4& color_cd) {
+  if (sprites.size() / 4 >= k_max_quads) return;
+  sprites.push_back({a, {uv.x, uv.w}, color_ab});
+  sprites.push_back({b, {uv.z, uv.w}, color_ab});
+  sprites.push_back({c, {uv.z, uv.y}, color_cd});
+  sprites.push_back({d, {uv.x, uv.y}, color_cd});
+}
+
+void Renderer::Gl::build_shadows() {
+  const glm::vec4 uv = cell_uv(k_disc_cell);
+  for (const auto& [centre, radius] : casters) {
+    float top = -1e30f;
+    for (const Box3& box : receivers)
+      if (centre.x >= box.lo.x && centre.x <= box.hi.x && centre.z >= box.lo.z && centre.z <= box.hi.z &&
+          box.hi.y <= centre.y + 0.05f)
+        top = std::max(top, box.hi.y);
+    const float height = centre.y - radius - top;
+    if (height > 6.0f || height < -radius) continue;
+    const float lift = std::max(height, 0.0f);
+    const float half = radius * (1.45f + 0.25f * lift);
+    const float alpha = 0.62f * (1.0f - lift / 6.0f);
+    const float y = top + 0.02f;
+    sprite_quad({centre.x - half, y, centre.z - half}, {centre.x + half, y, centre.z - half},
+                {centre.x + half, y, centre.z + half}, {centre.x - half, y, centre.z + half}, uv,
+                glm::vec4(0.02f, 0.03f, 0.12f, 1.0f) * alpha);
+  }
+}
+
+void Renderer::Gl::build_trails(double time) {
+  const glm::vec4 uv = cell_uv(k_band_cell);
+  for (const TrailRenderer* trail : trails) {
+    const TrailRendererSettings& s = trail->settings();
+    const size_t laid = trail->point_count();
+    if (laid == 0 || s.lifetime <= 0.0f) continue;
+    const size_t n = laid + 1;  // the live head at the object itself
+    const auto position = [&](size_t i) {
+      return i < laid ? trail->point(i).position : trail->game_object().position();
+    };
+    const auto age = [&](size_t i) {
+      return i < laid ? static_cast<float>(time - trail->point(i).time) : 0.0f;
+    };
+    glm::vec3 prev_left{0.0f}, prev_right{0.0f};
+    glm::vec4 prev_color{0.0f};
+    for (size_t i = 0; i < n; ++i) {
+      const glm::vec3 p = position(i);
+      const glm::vec3 tangent = position(std::min(i + 1, n - 1)) - position(i == 0 ? 0 : i - 1);
+      glm::vec3 side = glm::cross(tangent, eye - p);
+      const float side_length = glm::length(side);
+      if (side_length < 1e-6f) continue;
+      const float share = std::clamp(age(i) / s.lifetime, 0.0f, 1.0f);
+      const float width = glm::mix(s.width, s.end_width, share);
+      side *= 0.5f * width / side_length;
+      const glm::vec4 color = premultiplied(glm::mix(s.start_color, s.end_color, share));
+      // Old end first: `prev` is the older point.
+      if (i > 0) sprite_quad(prev_left, prev_right, p + side, p - side, uv, prev_color, color);
+      prev_left = p - side;
+      prev_right = p + side;
+      prev_color = color;
+    }
+  }
+}
+
+void Renderer::Gl::build_particles() {
+  for (const ParticleSystem* system : particle_systems) {
+    const ParticleSystemSettings& s = system->settings();
+    const glm::vec4 uv = cell_uv(s.shape == ParticleShape::piece   ? k_piece_cell
+                                 : s.shape == ParticleShape::spark ? k_disc_cell
+                                                                   : k_solid_cell);
+    for (const ParticleSystem::Particle& p : system->particles()) {
+      const float share = p.age / p.lifetime;
+      const float half = 0.5f * system->size_at(share);
+      if (half <= 0.0f) continue;
+      const float fade = std::clamp((1.0f - share) / 0.3f, 0.0f, 1.0f);
+      glm::vec4 color = premultiplied(p.color) * fade;
+      glm::vec3 r = cam_right * half, u = cam_up * half;
+      if (s.shape == ParticleShape::spark) {
+        color.a = 0.0f;  // adds light
+      } else if (s.shape == ParticleShape::confetti) {
+        // Paper turning in the air: spin in the screen plane and flatten as it flips.
+        const float c = std::cos(p.spin), sn = std::sin(p.spin);
+        const glm::vec3 a = cam_right * c + cam_up * sn, b = cam_up * c - cam_right * sn;
+        r = a * half;
+        u = b * half * (0.25f + 0.75f * std::abs(std::cos(p.spin * 1.7f)));
+      }
+      sprite_quad(p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u, uv, color);
+    }
+  }
+}
+
+GLuint Renderer::Gl::ui_texture(const UiTexture& texture) {
+  if (texture.width <= 0 || texture.height <= 0 ||
+      texture.rgba.size() < static_cast<size_t>(texture.width) * texture.height * 4)
+    return white;
+  auto [it, fresh] = ui_textures.try_emplace(texture.id);
+  UiTextureEntry& entry = it->second;
+  if (fresh || entry.version != texture.version || entry.width != texture.width ||
+      entry.height != texture.height) {
+    if (!entry.texture) {
+      glGenTextures(1, &entry.texture);
+      glBindTexture(GL_TEXTURE_2D, entry.texture);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    } else {
+      glBindTexture(GL_TEXTURE_2D, entry.texture);
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (entry.width == texture.width && entry.height == texture.height && !fresh)
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture.width, texture.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                      texture.rgba.data());
+    else
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width, texture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   texture.rgba.data());
+    entry.version = texture.version;
+    entry.width = texture.width;
+    entry.height = texture.height;
+  }
+  entry.last_used = frame_number;
+  return entry.texture;
+}
+
+void Renderer::Gl::build_ui() {
+  ui_vertices.clear();
+  ui_batches.clear();
+  ui_window = glm::vec2(glm::max(window.size(), glm::ivec2(1)));
+  if (ui) {
+    for (const UiQuad& q : ui->quads) {
+      if (ui_vertices.size() / 4 >= k_max_quads) break;
+      const GLuint texture = q.texture ? ui_texture(*q.texture) : white;
+      const glm::vec2 centre(q.rect.x + q.rect.z * 0.5f, q.rect.y + q.rect.w * 0.5f);
+      const glm::vec2 half(q.rect.z * 0.5f, q.rect.w * 0.5f);
+      const float turn = glm::radians(q.rotation_degrees);
+      const glm::vec2 ax(std::cos(turn), std::sin(turn)), ay(-ax.y, ax.x);  // y down: clockwise on screen
+      const auto corner = [&](float sx, float sy) {
+        return centre + ax * (half.x * sx) + ay * (half.y * sy);
+      };
+      ui_vertices.push_back({corner(-1, -1), {q.uv.x, q.uv.y}, q.color});
+      ui_vertices.push_back({corner(1, -1), {q.uv.z, q.uv.y}, q.color});
+      ui_vertices.push_back({corner(1, 1), {q.uv.z, q.uv.w}, q.color});
+      ui_vertices.push_back({corner(-1, 1), {q.uv.x, q.uv.w}, q.color});
+      const auto index = static_cast<GLsizei>(ui_vertices.size() / 4 - 1);
+      if (!ui_batches.empty() && ui_batches.back().texture == texture)
+        ++ui_batches.back().quads;
+      else
+        ui_batches.push_back({texture, index, 1});
+    }
+  }
+  // Textures the UI stopped using (a removed label) go after a few seconds unseen.
+  constexpr uint64_t k_unused_frames = 600;
+  if (frame_number % k_unused_frames == 0)
+    std::erase_if(ui_textures, [&](auto& pair) {
+      if (frame_number - pair.second.last_used < k_unused_frames) return false;
+      glDeleteTextures(1, &pair.second.texture);
+      return true;
+    });
+}
+
+void Renderer::Gl::collect(World& world) {
+  ++frame_number;
+  mesh_components.clear();
+  trails.clear();
+  particle_systems.clear();
+  opaque.clear();
+  transparent.clear();
+  receivers.clear();
+  casters.clear();
+  sprites.clear();
+  camera = nullptr;
+  for (GameObject* root : world.roots()) walk(*root);
+
+  has_camera = camera != nullptr;
+  if (has_camera) {
+    const glm::vec2 drawable(glm::max(window.drawable_size(), glm::ivec2(1)));
+    look = camera->settings();
+    const glm::mat4 view = camera->view();
+    view_proj = camera->projection(drawable.x / drawable.y) * view;
+    inverse_view_proj = glm::inverse(view_proj);
+    const glm::mat4 camera_world = glm::inverse(view);
+    eye = glm::vec3(camera_world[3]);
+    // The view is mirrored (see Camera::view), so screen right is the object's +x.
+    cam_right = glm::normalize(glm::vec3(view[0][0], view[1][0], view[2][0]));
+    cam_up = glm::normalize(glm::vec3(view[0][1], view[1][1], view[2][1]));
+
+    const std::array<glm::vec4, 6> planes = frustum_planes(view_proj);
+    for (const MeshRenderer* mesh : mesh_components) add_mesh(*mesh, planes);
+    std::sort(transparent.begin(), transparent.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+
+    const auto mark = [&](Range& range, auto&& build) {
+      range.first_quad = static_cast<GLsizei>(sprites.size() / 4);
+      build();
+      range.quads = static_cast<GLsizei>(sprites.size() / 4) - range.first_quad;
+    };
+    // The cloud layer drifts slowly on its own as well as streaming past with the camera.
+    const glm::vec2 drift(static_cast<float>(std::fmod(world.time() * 0.004, 1.0)), 0.0f);
+    cloud_plane = glm::vec4(look.cloud_height - eye.y, 1.0f / k_cloud_tile,
+                            glm::fract(glm::vec2(eye.x, eye.z) / k_cloud_tile) + drift);
+    mark(shadows, [&] { build_shadows(); });
+    mark(trail_quads, [&] { build_trails(world.time()); });
+    mark(particle_quads, [&] { build_particles(); });
+  }
+  build_ui();
+}
+
+// --- drawing
+
+void Renderer::Gl::draw_meshes(const std::vector<DrawItem>& items, bool glossy, bool any) {
+  const Program* current = nullptr;
+  for (const DrawItem& item : items) {
+    if (!any && item.glossy != glossy) continue;
+    const Program* wanted = item.glossy ? &glossy_program : &flat_program;
+    if (wanted != current) {
+      current = wanted;
+      glUseProgram(current->id);
+    }
+    const Locations& at = current->at;
+    const Material& m = item.material;
+    set_uniform(at.model, item.model);
+    set_uniform(at.scale, item.scale);
+    set_uniform(at.inner, item.inner);
+    set_uniform(at.normal_scale, item.normal_scale);
+    set_uniform(at.base, glm::vec4(m.base_color, m.alpha));
+    set_uniform(at.pattern, glm::vec4(m.pattern_color, static_cast<float>(m.pattern)));
+    set_uniform(at.emissive, glm::vec4(m.emissive, std::clamp(m.glossiness, 0.0f, 1.0f)));
+    glUniform1f(at.pattern_scale, m.pattern_scale);
+    set_uniform(at.edge, m.edge_color);
+    const IndexRange& r = mesh_ranges[static_cast<size_t>(item.mesh)];
+    glDrawElements(GL_TRIANGLES, r.count, GL_UNSIGNED_SHORT,
+                   reinterpret_cast<void*>(static_cast<uintptr_t>(r.first) * sizeof(uint16_t)));
+    ++draw_calls;
+  }
+}
+
+void Renderer::Gl::draw_sprites(const Range& range) {
+  if (range.quads == 0) return;
+  glDrawElements(GL_TRIANGLES, range.quads * 6, GL_UNSIGNED_SHORT,
+                 reinterpret_cast<void*>(static_cast<uintptr_t>(range.first_quad) * 6 * sizeof(uint16_t)));
+  ++draw_calls;
+}
+
+void Renderer::Gl::draw() {
+  draw_calls = 0;
+  const glm::ivec2 drawable = window.drawable_size();
+  glViewport(0, 0, drawable.x, drawable.y);
+  glDepthMask(GL_TRUE);
+  glClearColor(0.08f, 0.1f, 0.18f, 1.0f);
+  // With a camera the sky covers every pixel, so only depth needs clearing.
+  glClear(has_camera ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  if (has_camera) {
+    const glm::vec3 to_light = -glm::normalize(look.light_direction);
+    const glm::vec2 fog_range(look.fog_start, std::max(look.fog_end, look.fog_start + 0.01f));
+    for (const Program* p : {&flat_program, &glossy_program, &sky_program, &sprite_program}) {
+      glUseProgram(p->id);
+      set_uniform(p->at.view_proj, view_proj);
+      set_uniform(p->at.inverse_view_proj, inverse_view_proj);
+      set_uniform(p->at.eye, eye);
+      set_uniform(p->at.to_light, to_light);
+      set_uniform(p->at.light_color, look.light_color);
+      set_uniform(p->at.ambient, look.ambient);
+      glUniform2f(p->at.fog_range, fog_range.x, fog_range.y);
+      set_uniform(p->at.sky_top, look.sky_top);
+      set_uniform(p->at.sky_bottom, look.sky_bottom);
+      set_uniform(p->at.fog_color, look.fog_color);
+    }
+
+    // Opaque first, so the sky behind and the sprites over it are mostly rejected by depth.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(mesh_vao);
+    draw_meshes(opaque, false, false);
+    draw_meshes(opaque, true, false);
+
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(sky_program.id);
+    glBindVertexArray(sky_vao);
+    glUniform1f(sky_program.at.rows, static_cast<float>(k_sky_rows));
+    set_uniform(sky_program.at.cloud_plane, cloud_plane);
+    set_uniform(sky_program.at.cloud_color, glm::vec4(look.cloud_color, look.clouds ? 1.0f : 0.0f));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, clouds);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 2 * (k_sky_rows + 1));
+    ++draw_calls;
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(sprite_program.id);
+    glBindVertexArray(sprite_vao);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlas);
+    glBindBuffer(GL_ARRAY_BUFFER, sprite_vbo);
+    const size_t bytes = sprites.size() * sizeof(SpriteVertex);
+    if (bytes > sprite_capacity) {
+      sprite_capacity = std::max(bytes, sprite_capacity * 2);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sprite_capacity), nullptr, GL_STREAM_DRAW);
+    }
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), sprites.data());
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -2.0f);
+    draw_sprites(shadows);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+
+    if (!transparent.empty()) {
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glEnable(GL_CULL_FACE);
+      glBindVertexArray(mesh_vao);
+      draw_meshes(transparent, false, true);
+      glDisable(GL_CULL_FACE);
+      glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      glUseProgram(sprite_program.id);
+      glBindVertexArray(sprite_vao);
+    }
+    draw_sprites(trail_quads);
+    draw_sprites(particle_quads);
+  }
+
+  if (!ui_batches.empty()) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(ui_program.id);
+    glUniform2f(ui_program.at.window, ui_window.x, ui_window.y);
+    glBindVertexArray(ui_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, ui_vbo);
+    const size_t bytes = ui_vertices.size() * sizeof(UiVertex);
+    if (bytes > ui_capacity) {
+      ui_capacity = std::max(bytes, ui_capacity * 2);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui_capacity), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), ui_vertices.data());
+    glActiveTexture(GL_TEXTURE0);
+    for (const UiBatch& batch : ui_batches) {
+      glBindTexture(GL_TEXTURE_2D, batch.texture);
+      draw_sprites(Range{batch.first_quad, batch.quads});
+    }
+  }
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+}
+
+// --- the renderer
+
+std::unique_ptr<Renderer> Renderer::create(Window& window, RendererSettings settings, std::string& error) {
+  auto gl = std::make_unique<Gl>(window, settings);
+  if (!gl->init(error)) return nullptr;
+  log_debug(std::string("renderer: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " +
+            reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+  return std::unique_ptr<Renderer>(new Renderer(std::move(gl)));
+}
+
+Renderer::Renderer(std::unique_ptr<Gl> gl) : gl_(std::move(gl)) {}
+
+Renderer::~Renderer() = default;
+
+void Renderer::render(World& world) {
+  gl_->collect(world);
+  gl_->draw();
+  gl_->window.swap();
+  if (gl_->stats) {
+    glFinish();
+    gl_->stats->frame_done();
+  }
+}
+
+void Renderer::set_ui_draw_list(const UiDrawList* list) {
+  gl_->ui = list;
+}
+
+const FrameStats* Renderer::frame_stats() const {
+  return gl_->stats ? &*gl_->stats : nullptr;
+}
+
+size_t Renderer::draw_calls() const {
+  return gl_->draw_calls;
+}
+
+bool Renderer::screenshot(const std::filesystem::path& path, std::string& error) {
+  Gl& g = *gl_;
+  // The shown buffer cannot be read back, so the last frame is drawn again from what it collected.
+  g.draw();
+  const glm::ivec2 size = g.window.drawable_size();
+  if (size.x <= 0 || size.y <= 0) {
+    error = "the window has no pixels to capture";
+    return false;
+  }
+  // A multisampled surface is resolved into a plain one first: reading it directly is not allowed.
+  if (g.window.samples() > 0) {
+    if (!g.resolve_fbo || g.resolve_size != size) {
+      if (!g.resolve_fbo) glGenFramebuffers(1, &g.resolve_fbo);
+      if (!g.resolve_rbo) glGenRenderbuffers(1, &g.resolve_rbo);
+      glBindRenderbuffer(GL_RENDERBUFFER, g.resolve_rbo);
+      // A resolving blit needs the same format on both sides.
+      GLint alpha_bits = 0;
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE,
+                                            &alpha_bits);
+      glRenderbufferStorage(GL_RENDERBUFFER, alpha_bits > 0 ? GL_RGBA8 : GL_RGB8, size.x, size.y);
+      glBindFramebuffer(GL_FRAMEBUFFER, g.resolve_fbo);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, g.resolve_rbo);
+      g.resolve_size = size;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.resolve_fbo);
+    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.resolve_fbo);
+  }
+  std::vector<uint8_t> pixels(static_cast<size_t>(size.x) * size.y * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
+    error = "reading the frame back failed (OpenGL error " + std::to_string(e) + ")";
+    return false;
+  }
+  // GL rows run bottom to top; PNG rows top to bottom. Alpha is dropped: the frame is opaque.
+  std::vector<uint8_t> rgb(static_cast<size_t>(size.x) * size.y * 3);
+  for (int y = 0; y < size.y; ++y) {
+    const uint8_t* src = &pixels[static_cast<size_t>(size.y - 1 - y) * size.x * 4];
+    uint8_t* dst = &rgb[static_cast<size_t>(y) * size.x * 3];
+    for (int x = 0; x < size.x; ++x)
+      for (int c = 0; c < 3; ++c) dst[x * 3 + c] = src[x * 4 + c];
+  }
+  std::filesystem::path temporary = path;
+  temporary += ".tmp";
+  if (!stbi_write_png(temporary.c_str(), size.x, size.y, 3, rgb.data(), size.x * 3)) {
+    error = "cannot write " + temporary.string();
+    return false;
+  }
+  std::error_code ec;
+  std::filesystem::rename(temporary, path, ec);
+  if (ec) {
+    std::filesystem::remove(temporary, ec);
+    error = "cannot write " + path.string();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace sky

@@ -1,0 +1,55 @@
+#pragma once
+// The OpenGL ES 3 renderer, step 7 of the frame: through the first active `Camera` it draws the opaque
+// `MeshRenderer`s, the sky gradient and its clouds, soft blob shadows under the objects that cast them,
+// the transparent meshes (back to front), the trails, the particles, and last the UI draw list over
+// everything, alpha blended. Then it shows the frame.
+// One directional light with ambient and a specular highlight; distance fog fades into the sky. Meshes are
+// generated once and kept in one buffer; per-frame geometry (trails, particles, clouds, shadows, UI) goes
+// into reused buffers, so a steady frame allocates nothing.
+// It does not simulate: trails and particles advance in their components' own steps. Headless runs make
+// no renderer at all (the service pointer stays null).
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/system.h"
+#include "platform/render/frame_stats.h"
+
+namespace sky {
+
+class Window;
+struct UiDrawList;
+
+struct RendererSettings {
+  bool stats = false;  // finish the GPU work each frame and record frame times
+};
+
+class Renderer final : public System {
+ public:
+  // Builds the GL resources for the window's context; on failure returns null and says why in `error`.
+  static std::unique_ptr<Renderer> create(Window& window, RendererSettings settings, std::string& error);
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+  ~Renderer() override;
+
+  // Draws the world's current state and shows it.
+  void render(World& world) override;
+  // The quads drawn over the scene each frame; the list must outlive its use (null: no UI).
+  void set_ui_draw_list(const UiDrawList* list);
+  // Writes the last rendered frame as a PNG (through a temporary file, so a failed write leaves no half
+  // picture); false and a message when it cannot.
+  bool screenshot(const std::filesystem::path& path, std::string& error);
+  // The frame-time figures, or null when stats are off.
+  const FrameStats* frame_stats() const;
+  // Draw calls issued for the last frame (a budget figure for tests and benchmarks).
+  size_t draw_calls() const;
+
+ private:
+  struct Gl;
+  explicit Renderer(std::unique_ptr<Gl> gl);
+
+  std::unique_ptr<Gl> gl_;
+};
+
+}  // namespace sky

@@ -1,0 +1,187 @@
+// Renders the showcase under the offscreen video driver and checks the picture: not blank, the sky where
+// sky should be, a ball where the camera puts it, UI quads drawn over everything.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "engine/world.h"
+#include "platform/render/camera.h"
+#include "platform/render/demo_scene.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/renderer.h"
+#include "platform/render/window.h"
+#include "platform/ui/draw_list.h"
+
+namespace sky {
+namespace {
+
+struct Image {
+  int width = 0, height = 0;
+  std::unique_ptr<unsigned char, void (*)(void*)> pixels{nullptr, stbi_image_free};
+  glm::ivec3 at(int x, int y) const {
+    const unsigned char* p = pixels.get() + (static_cast<size_t>(y) * width + x) * 3;
+    return {p[0], p[1], p[2]};
+  }
+};
+
+Image load_png(const std::filesystem::path& path) {
+  Image image;
+  int channels = 0;
+  image.pixels.reset(stbi_load(path.c_str(), &image.width, &image.height, &channels, 3));
+  return image;
+}
+
+glm::ivec3 to_bytes(const glm::vec3& c) {
+  return glm::ivec3(glm::round(c * 255.0f));
+}
+
+std::string str(glm::ivec3 c) {
+  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+int distance(glm::ivec3 a, glm::ivec3 b) {
+  const glm::ivec3 d = glm::abs(a - b);
+  return std::max({d.x, d.y, d.z});
+}
+
+class RenderSmoke : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    // Tests never need a display: the offscreen driver renders through EGL.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (!std::getenv("XDG_RUNTIME_DIR")) {
+      static std::string runtime = (std::filesystem::temp_directory_path() / "skyduo-render-XXXXXX").string();
+      if (mkdtemp(runtime.data())) setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    }
+  }
+
+  void SetUp() override {
+    std::string error;
+    window_ = Window::open({.width = 540, .height = 960, .vsync = false}, error);
+    ASSERT_TRUE(window_) << error;
+    renderer_ = Renderer::create(*window_, {}, error);
+    ASSERT_TRUE(renderer_) << error;
+    world_.services().renderer = renderer_.get();
+    world_.add_system(*renderer_);
+    directory_ = std::filesystem::temp_directory_path() /
+                 ("skyduo-render-test-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(directory_);
+  }
+  void TearDown() override { std::filesystem::remove_all(directory_); }
+
+  Image shoot(const std::string& name) {
+    std::string error;
+    const std::filesystem::path path = directory_ / name;
+    EXPECT_TRUE(renderer_->screenshot(path, error)) << error;
+    return load_png(path);
+  }
+
+  World world_;
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<Renderer> renderer_;
+  std::filesystem::path directory_;
+};
+
+TEST_F(RenderSmoke, ShowcaseShowsSkyAndBallWhereTheCameraPutsThem) {
+  build_demo_scene(world_);
+  // A plain skin, so the probe at the ball's centre has one known colour.
+  MeshRenderer* ball = world_.find(k_demo_left_ball)->get<MeshRenderer>();
+  Material plain = ball->material();
+  plain.pattern = SkinPattern::none;
+  ball->set_material(plain);
+  for (int i = 0; i < 30; ++i) world_.frame(1.0 / 60.0);
+
+  const Image image = shoot("showcase.png");
+  ASSERT_EQ(image.width, 540);
+  ASSERT_EQ(image.height, 960);
+
+  std::set<int> colours;
+  for (int y = 0; y < image.height; y += 8)
+    for (int x = 0; x < image.width; x += 8) {
+      const glm::ivec3 c = image.at(x, y);
+      colours.insert((c.r >> 3) << 10 | (c.g >> 3) << 5 | (c.b >> 3));
+    }
+  EXPECT_GT(colours.size(), 200u) << "the frame is nearly flat";
+
+  // The camera looks 30 degrees down with a 60 degree view, so the top edge looks at the horizon, where
+  // the sky is the haze colour.
+  const Camera* camera = world_.find(k_demo_camera)->get<Camera>();
+  const glm::ivec3 haze = to_bytes(camera->settings().fog_color);
+  EXPECT_LE(distance(image.at(4, 2), haze), 14) << str(image.at(4, 2));
+  EXPECT_LE(distance(image.at(535, 2), haze), 14) << str(image.at(535, 2));
+
+  const glm::vec3 on_screen = camera->world_to_screen(world_.find(k_demo_left_ball)->position(),
+                                                      glm::vec2(image.width, image.height));
+  ASSERT_GT(on_screen.z, 0.0f);
+  const glm::ivec3 probe = image.at(static_cast<int>(on_screen.x), static_cast<int>(on_screen.y));
+  // Lit from behind the camera, the ball's middle is its own colour, a little brighter or darker.
+  EXPECT_LE(distance(probe, to_bytes(k_demo_left_color)), 45) << str(probe);
+  EXPECT_GT(probe.r, probe.g + 80);
+  // The left ball is on the left half of the screen: +x is to the right.
+  EXPECT_LT(on_screen.x, image.width / 2);
+}
+
+TEST_F(RenderSmoke, UiQuadsDrawOverTheSceneInOrderAndBlend) {
+  build_demo_scene(world_);
+  // A 2 x 1 texture, red then blue, premultiplied like the UI's own.
+  UiTexture texture{
+      .id = 42, .version = 1, .width = 2, .height = 1, .rgba = {255, 0, 0, 255, 0, 0, 255, 255}};
+  UiDrawList list;
+  list.quads.push_back({.rect = {20, 300, 100, 100}, .color = {0, 1, 0, 1}});
+  list.quads.push_back({.rect = {70, 300, 50, 100}, .color = {1, 1, 1, 0.5f}});  // half white over green
+  list.quads.push_back({.rect = {300, 300, 200, 40}, .color = {1, 1, 1, 1}, .texture = &texture});
+  renderer_->set_ui_draw_list(&list);
+  world_.frame(1.0 / 60.0);
+
+  Image image = shoot("ui.png");
+  EXPECT_LE(distance(image.at(40, 350), {0, 255, 0}), 1) << str(image.at(40, 350));
+  EXPECT_LE(distance(image.at(100, 350), {128, 255, 128}), 2) << str(image.at(100, 350));
+  EXPECT_LE(distance(image.at(310, 320), {255, 0, 0}), 2) << str(image.at(310, 320));
+  EXPECT_LE(distance(image.at(490, 320), {0, 0, 255}), 2) << str(image.at(490, 320));
+
+  // New pixels under the same id show once the version moves on.
+  texture.rgba = {0, 255, 0, 255, 0, 255, 0, 255};
+  texture.version = 2;
+  world_.frame(1.0 / 60.0);
+  image = shoot("ui2.png");
+  EXPECT_LE(distance(image.at(310, 320), {0, 255, 0}), 2) << str(image.at(310, 320));
+}
+
+TEST_F(RenderSmoke, WithoutACameraOnlyTheUiIsDrawn) {
+  UiDrawList list;
+  list.quads.push_back({.rect = {0, 0, 540, 480}, .color = {1, 1, 1, 1}});
+  renderer_->set_ui_draw_list(&list);
+  world_.frame(1.0 / 60.0);
+  const Image image = shoot("plain.png");
+  EXPECT_EQ(image.at(10, 10), glm::ivec3(255, 255, 255));
+  const glm::ivec3 below = image.at(10, 900);
+  EXPECT_LT(below.r + below.g + below.b, 150) << str(below);
+}
+
+TEST_F(RenderSmoke, ScreenshotIntoAMissingFolderFailsWithAMessageAndLeavesNothing) {
+  build_demo_scene(world_);
+  world_.frame(1.0 / 60.0);
+  std::string error;
+  const std::filesystem::path path = directory_ / "missing" / "shot.png";
+  EXPECT_FALSE(renderer_->screenshot(path, error));
+  EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+  EXPECT_FALSE(std::filesystem::exists(directory_ / "missing"));
+}
+
+TEST_F(RenderSmoke, AFrameStaysWithinItsDrawCallBudget) {
+  build_demo_scene(world_);
+  for (int i = 0; i < 30; ++i) world_.frame(1.0 / 60.0);
+  // Culling and the fog's end keep the long track from costing a draw per slab.
+  EXPECT_LT(renderer_->draw_calls(), 40u);
+  EXPECT_GT(renderer_->draw_calls(), 5u);
+}
+
+}  // namespace
+}  // namespace sky
