@@ -20,22 +20,22 @@ void add_mesh(World& world, const char* name, glm::vec3 position, glm::vec3 scal
 void build_boot_environment(World& world) {
   world
       .create({.name = "BootCamera",
-               .position = {0.0f, 4.6f, -6.0f},
-               .rotation = glm::angleAxis(glm::radians(20.0f), glm::vec3(1.0f, 0.0f, 0.0f))})
+               .position = {0.0f, 2.6f, -4.2f},
+               .rotation = glm::angleAxis(glm::radians(15.0f), glm::vec3(1.0f, 0.0f, 0.0f))})
       .add<Camera>();
 
   const Material slab{
       .base_color = rgb8(236, 240, 255), .glossiness = 0.2f, .edge_color = rgba8(150, 160, 220)};
-  add_mesh(world, "BootTrack", {0.0f, 0.0f, 14.0f}, {5.2f, 0.9f, 30.0f},
+  add_mesh(world, "BootTrack", {0.0f, 0.0f, 9.0f}, {5.2f, 0.9f, 42.0f},
            {.mesh = MeshKind::rounded_box, .material = slab, .corner_radius = 0.3f});
-  add_mesh(world, "BootTrackFar", {0.0f, 0.0f, 50.0f}, {5.2f, 0.9f, 34.0f},
+  add_mesh(world, "BootTrackFar", {0.0f, 0.0f, 52.0f}, {5.2f, 0.9f, 40.0f},
            {.mesh = MeshKind::rounded_box, .material = slab, .corner_radius = 0.3f});
 
   const Material left{.base_color = rgb8(255, 92, 128), .glossiness = 0.8f};
   const Material right{.base_color = rgb8(64, 168, 255), .glossiness = 0.8f};
-  add_mesh(world, "BootBallLeft", {-1.2f, 0.9f, 2.0f}, glm::vec3(0.9f),
+  add_mesh(world, "BootBallLeft", {-1.2f, 0.9f, 3.0f}, glm::vec3(0.9f),
            {.mesh = MeshKind::sphere, .material = left, .casts_blob_shadow = true});
-  add_mesh(world, "BootBallRight", {1.2f, 0.9f, 2.0f}, glm::vec3(0.9f),
+  add_mesh(world, "BootBallRight", {1.2f, 0.9f, 3.0f}, glm::vec3(0.9f),
            {.mesh = MeshKind::sphere, .material = right, .casts_blob_shadow = true});
 
   const Material gem{.base_color = rgb8(70, 232, 190), .emissive = rgb8(20, 70, 60), .glossiness = 0.9f};

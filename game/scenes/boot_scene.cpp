@@ -101,14 +101,17 @@ InRunPanel build_in_run_panel(World& world, GameObject& ui) {
 // --- start panel: title, play, shop and settings, gem balance
 
 Text& build_start_panel(World& world, GameObject& panel, StartCanvasButtonScript& ui) {
-  add_label(world, panel, "StartTitle", placed({0.5f, 0.33f}, {1000.0f, 230.0f}),
+  add_label(world, panel, "StartTitle", placed({0.5f, 0.22f}, {1000.0f, 230.0f}),
             title_text("SKY DUO", 190.0f));
-  add_label(world, panel, "StartTagline", placed({0.5f, 0.33f}, {1000.0f, 90.0f}, {0.0f, 150.0f}),
-            {.text = "One finger for each ball", .font_size = 54.0f, .bold = false});
+  add_label(world, panel, "StartTagline", placed({0.5f, 0.22f}, {1000.0f, 90.0f}, {0.0f, 140.0f}),
+            {.text = "One finger for each ball",
+             .font_size = 56.0f,
+             .effect = TextEffect::outline,
+             .effect_color = {0.16f, 0.08f, 0.4f, 0.6f}});
 
   GameObject& play = add_button(world, panel,
                                 {.name = "PlayButton",
-                                 .rect = placed({0.5f, 0.58f}, {640.0f, 240.0f}),
+                                 .rect = placed({0.5f, 0.66f}, {640.0f, 240.0f}),
                                  .color = k_gold,
                                  .icon = SpriteKind::play,
                                  .label = "PLAY",
@@ -124,7 +127,7 @@ Text& build_start_panel(World& world, GameObject& panel, StartCanvasButtonScript
 
   add_round_button(world, panel,
                    {.name = "ShopButton",
-                    .rect = placed({0.5f, 0.74f}, {200.0f, 200.0f}, {-170.0f, 0.0f}),
+                    .rect = placed({0.5f, 0.8f}, {200.0f, 200.0f}, {-170.0f, 0.0f}),
                     .color = rgba8(182, 117, 245),
                     .icon = SpriteKind::shop,
                     .operation = "ShopButton",
@@ -132,7 +135,7 @@ Text& build_start_panel(World& world, GameObject& panel, StartCanvasButtonScript
                     .on_click = bind_operation(ui, &StartCanvasButtonScript::ShopButton)});
   add_round_button(world, panel,
                    {.name = "SettingButton",
-                    .rect = placed({0.5f, 0.74f}, {200.0f, 200.0f}, {170.0f, 0.0f}),
+                    .rect = placed({0.5f, 0.8f}, {200.0f, 200.0f}, {170.0f, 0.0f}),
                     .color = rgba8(118, 184, 245),
                     .icon = SpriteKind::settings,
                     .operation = "SettinButton",
@@ -160,14 +163,18 @@ GameObject& build_setting_row(World& world, GameObject& card, SoundUIManager& se
                                    .color = rgba8(118, 184, 245),
                                    .icon = row.icon,
                                    .label = row.label,
-                                   .font_size = 70.0f,
+                                   .font_size = 64.0f,
                                    .operation = row.operation,
                                    .class_name = k_settings_class,
                                    .on_click = bind_operation(settings, row.toggle)});
-  // Left-align the label so the state pill fits at the right.
+  // The label keeps left of the state pill at the right end.
   GameObject& label = *button.child(1);
   label.get<Text>()->align = TextAlign::left;
-  label.get<RectTransform>()->offset.x = 150.0f;
+  auto& rect = *label.get<RectTransform>();
+  rect.anchor_max = {0.0f, 1.0f};
+  rect.pivot = {0.0f, 0.5f};
+  rect.size = {330.0f, -16.0f};
+  rect.offset = {185.0f, -8.0f};
   const RectDesc pill = placed({1.0f, 0.5f}, {170.0f, 100.0f}, {-120.0f, -6.0f});
   GameObject& off = ui_node(world, button, std::string(row.name) + "Off", pill);
   off.add<Image>(ImageDesc{.color = rgba8(40, 40, 70, 140),
@@ -265,7 +272,7 @@ Text& build_game_over_panel(World& world, GameObject& panel, GameObject& covered
                             StartCanvasButtonScript& ui) {
   add_backdrop(panel);
   GameObject& card =
-      add_card(world, covered, "GameOverCard", placed({0.5f, 0.45f}, {900.0f, 820.0f}), k_band_slate);
+      add_card(world, covered, "GameOverCard", placed({0.5f, 0.45f}, {900.0f, 760.0f}), k_band_slate);
 
   GameObject& captions =
       ui_node(world, card, "LosingCaptions", placed({0.5f, 0.0f}, {860.0f, 200.0f}, {0.0f, 170.0f}));
@@ -486,7 +493,7 @@ void build_ads_manager(World& world) {
   notice.add<Canvas>(CanvasDesc{.sort_order = k_notice_layer});
   notice.add<ConnectionErrorPanle>();
   GameObject& toast = ui_node(world, notice, "ConnectionToast",
-                              placed({0.5f, 1.0f}, {920.0f, 170.0f}, {0.0f, -k_banner_strip - 200.0f}));
+                              placed({0.5f, 1.0f}, {920.0f, 170.0f}, {0.0f, -k_banner_strip - 95.0f}));
   toast.add<Image>(ImageDesc{.color = rgba8(30, 22, 70, 215),
                              .sprite = ui_sprite(SpriteKind::rounded_panel),
                              .raycast_target = false});

@@ -105,6 +105,11 @@ Sprite render_praise_stars(int stars, int band) {
   return {.texture = texture};
 }
 
+// A label's outline in a deep shade of its button, so white text reads on any button colour.
+glm::vec4 outline_for(glm::vec4 button) {
+  return {button.r * 0.45f, button.g * 0.4f, button.b * 0.5f, 0.85f};
+}
+
 }  // namespace
 
 RectDesc placed(glm::vec2 anchor, glm::vec2 size, glm::vec2 offset) {
@@ -148,7 +153,10 @@ GameObject& add_button(World& world, GameObject& parent, ButtonLook look) {
              .anchor_max = {1.0f, 1.0f},
              .size = {-height * 1.1f, -16.0f},
              .offset = {height * 0.42f, -8.0f}},
-            {.text = std::move(look.label), .font_size = look.font_size, .effect = TextEffect::outline});
+            {.text = std::move(look.label),
+             .font_size = look.font_size,
+             .effect = TextEffect::outline,
+             .effect_color = outline_for(look.color)});
   return button;
 }
 
@@ -178,10 +186,14 @@ GameObject& add_card(World& world, GameObject& parent, std::string name, RectDes
                             .sprite = ui_sprite(SpriteKind::soft_shadow),
                             .raycast_target = false});
   GameObject& card = ui_node(world, parent, std::move(name), rect);
-  card.add<Image>(
-      ImageDesc{.color = color, .sprite = ui_sprite(SpriteKind::rounded_panel), .slice_scale = 1.4f});
+  card.add<Image>(ImageDesc{
+      .color = card_color(color), .sprite = ui_sprite(SpriteKind::rounded_panel), .slice_scale = 1.4f});
   card.add<Animator>(AnimatorDesc{.clips = {{.kind = ClipKind::pop_in, .seconds = 0.32f, .from = 0.7f}}});
   return card;
+}
+
+glm::vec4 card_color(glm::vec4 band) {
+  return {band.r, band.g, band.b, static_cast<float>(k_card_alpha) / 255.0f};
 }
 
 Text& add_balance_pill(World& world, GameObject& parent, std::string name, RectDesc rect) {

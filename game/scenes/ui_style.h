@@ -27,7 +27,9 @@ inline constexpr glm::vec4 k_gold = rgba8(255, 190, 50);
 inline constexpr glm::vec4 k_gem_green = rgba8(70, 232, 190);
 inline constexpr glm::vec4 k_white = rgba8(255, 255, 255);
 inline constexpr glm::vec4 k_ink = rgba8(40, 30, 90);  // dark text on light pills
-inline constexpr glm::vec4 k_backdrop = rgba8(30, 22, 70, 140);
+inline constexpr glm::vec4 k_backdrop = rgba8(30, 22, 70, 150);
+// Cards sit over other screens as well as over the scene, so they cover more than the badge does.
+inline constexpr int k_card_alpha = 228;
 
 // A rectangle of `size` whose pivot sits at `anchor` of the parent (0..1 each way), moved by `offset`.
 RectDesc placed(glm::vec2 anchor, glm::vec2 size, glm::vec2 offset = {0.0f, 0.0f});
@@ -64,6 +66,8 @@ void add_backdrop(GameObject& object);
 // A card in a band colour with a soft shadow; it pops in every time it is shown.
 GameObject& add_card(World& world, GameObject& parent, std::string name, RectDesc rect,
                      glm::vec4 color = k_band_violet);
+// A band colour at the cards' alpha.
+glm::vec4 card_color(glm::vec4 band);
 
 // The gem balance pill (gem icon and number); returns the number's label.
 Text& add_balance_pill(World& world, GameObject& parent, std::string name, RectDesc rect);
