@@ -78,6 +78,8 @@ std::vector<LevelPlan> make_table() {
                                 E::zigzag, E::shuttle,     E::shuttle_block, E::spinner};
   const std::vector<E> all = {E::block,   E::alternating,   E::mirrored, E::bridge, E::zigzag,
                               E::shuttle, E::shuttle_block, E::spinner,  E::gate};
+  std::vector<E> high_all = all;
+  high_all.push_back(E::narrow);
   std::vector<LevelPlan> t;
   const auto row = [&](int level, std::string idea, float forw, float gap, float tight,
                        std::vector<E> opening, std::vector<E> pool, Terrain terrain = Terrain::flat,
@@ -186,16 +188,17 @@ std::vector<LevelPlan> make_table() {
       {E::bridge, E::zigzag, E::narrow, E::alternating}, Terrain::high, 1.5f);
   row(53, "the hardest combinations: gates and spinners", 10.0f, 0.72f, 0.88f, {},
       {E::gate, E::spinner, E::shuttle, E::mirrored}, Terrain::high, 1.5f);
-  row(54, "the hardest combinations of all", 10.0f, 0.7f, 0.9f, {}, all, Terrain::high, 1.5f);
-  row(55, "gem run through the hardest combinations", 10.0f, 0.8f, 0.88f, {}, all, Terrain::high, 1.5f, 190);
+  row(54, "the hardest combinations of all", 10.0f, 0.7f, 0.9f, {}, high_all, Terrain::high, 1.5f);
+  row(55, "gem run through the hardest combinations", 10.0f, 0.8f, 0.88f, {}, high_all, Terrain::high, 1.5f,
+      190);
   for (int level = 56; level <= 59; ++level) {
     row(level, "the final gauntlet", 10.0f, 0.68f - 0.02f * static_cast<float>(level - 56),
-        0.9f + 0.025f * static_cast<float>(level - 56), {}, all, Terrain::high, 1.5f);
+        0.9f + 0.025f * static_cast<float>(level - 56), {}, high_all, Terrain::high, 1.5f);
   }
   row(60, "finale: every element once, and a last gem run to the finish", 10.0f, 0.8f, 0.9f,
       {E::block, E::alternating, E::mirrored, E::bridge, E::zigzag, E::shuttle, E::shuttle_block, E::spinner,
        E::gate, E::narrow},
-      {}, Terrain::high, 1.5f, 200);
+      {}, Terrain::high, 0.0f, 200);
   return t;
 }
 
@@ -245,6 +248,8 @@ class Builder final {
     half_width_ = plan.level >= k_first_high_level ? k_high_half_width : k_half_width;
     split_ = band_ == 3;
     calm_end_ = 10.0f * forw + 1.0f;
+    // Harder levels end in a stretch that may leave no revive: dense elements, climbs, zigzags.
+    late_from_ = length_ * lerp(0.9f, 0.55f, plan.tight);
   }
 
   LevelData build() {
@@ -317,12 +322,14 @@ class Builder final {
       return;
     }
     while (z < length_ - 4.0f * forw) {
-      const float flat = forw * r.uniform(1.6f, 3.6f);
+      // The high track keeps longer level stretches: its strips and narrow parts need them.
+      const float flat =
+          forw * (plan_.terrain == Terrain::high ? r.uniform(3.0f, 5.0f) : r.uniform(2.0f, 4.0f));
       add_span(z, z + flat, y, y);
       z += flat;
       if (z >= length_ - 4.0f * forw) break;
-      // Above the base a revive cannot land, so climbs wait for the second half of the level.
-      const bool may_rise = plan_.rise > 0.0f && z > length_ * 0.5f;
+      // Above the base a revive cannot land, so climbs wait for the late stretch.
+      const bool may_rise = plan_.rise > 0.0f && z > late_from_;
       const float degrees = r.uniform(6.0f, 11.0f);
       const int kind = r.pick(plan_.terrain == Terrain::steps ? 4 : 3);
       if (kind == 3 && y - 0.5f >= low) {  // a step down, then a long slope back up
@@ -485,7 +492,8 @@ class Builder final {
   // A revive puts the balls at x = -0.3 and 0.3. Whatever closes the middle of the track right after a
   // landing leaves them no way on, so easier levels keep the middle open there; hard ones may not.
   bool keep_middle(float z0, float z1, Rng& r) const {
-    if (!r.chance(std::clamp(1.6f - 2.0f * tight(), 0.0f, 1.0f))) return false;
+    const float share = z0 < late_from_ ? 1.0f : std::clamp(1.6f - 2.0f * tight(), 0.0f, 1.0f);
+    if (!r.chance(share)) return false;
     const float forw = plan_.forwSpeed;
     const float side = plan_.level > 40 ? 6.0f : plan_.level > 20 ? 5.0f : 4.5f;
     const float escape = 0.95f + 1.5f * forw / (0.8f * side);
@@ -529,14 +537,16 @@ class Builder final {
     for (int i = 0; i < n; ++i) {
       const float s = r.sign();
       lane_block(s, outer_here(at, r), at, r);
-      at += plan_.forwSpeed * lerp(1.0f, 0.6f, tight());
+      at += plan_.forwSpeed * lerp(1.4f, 0.6f, tight());
     }
-    return Cut{z, at - plan_.forwSpeed * lerp(1.0f, 0.6f, tight()) + depth()};
+    return Cut{z, at - plan_.forwSpeed * lerp(1.4f, 0.6f, tight()) + depth()};
   }
 
   std::optional<Cut> place_alternating(float z, Rng& r) {
     const int n = 3 + static_cast<int>(std::round(tight() * 3.0f)) + r.pick(2);
-    const float step = plan_.forwSpeed * lerp(1.0f, 0.45f, tight());
+    // Early on a block comes every 1.4 s, long enough for a ball revived in the middle to get out of the
+    // way of the next one.
+    const float step = plan_.forwSpeed * lerp(1.4f, 0.45f, tight());
     float s = r.sign(), at = z;
     for (int i = 0; i < n; ++i, at += step, s = -s) lane_block(s, outer_here(at, r), at, r);
     return Cut{z, at - step + depth()};
@@ -544,7 +554,7 @@ class Builder final {
 
   std::optional<Cut> place_mirrored(float z, Rng& r) {
     const int n = 2 + static_cast<int>(std::round(tight() * 2.0f)) + r.pick(2);
-    const float step = plan_.forwSpeed * lerp(1.3f, 0.65f, tight());
+    const float step = plan_.forwSpeed * lerp(1.6f, 0.65f, tight());
     bool outward = r.chance(0.5f);
     float at = z;
     for (int i = 0; i < n; ++i, at += step, outward = !outward) {
@@ -597,8 +607,8 @@ class Builder final {
   }
 
   std::optional<Cut> place_zigzag(float z, Rng& r) {
-    const int n = 3 + static_cast<int>(std::round(tight() * 2.0f)) + r.pick(2);
-    const float piece = plan_.forwSpeed * lerp(0.8f, 0.5f, tight());
+    const int n = 3 + r.pick(3);
+    const float piece = plan_.forwSpeed * lerp(0.8f, 0.45f, tight());
     const float span = n * piece;
     if (!flat_over(z - 4.0f, z + span + 6.0f)) return std::nullopt;
     cuts_.push_back({q(z), q(z + span)});
@@ -743,16 +753,22 @@ class Builder final {
     float z = calm_end_ + 2.0f;
     size_t slot = 0;
     size_t opening = 0;
+    float opening_from = z;
     while (z < end) {
       Element e = E::block;
       if (opening < plan_.opening.size()) {
         e = plan_.opening[opening];
       } else if (!plan_.pool.empty()) {
-        e = plan_.pool[static_cast<size_t>(rng_.pick(static_cast<int>(plan_.pool.size())))];
+        e = draw_from_pool(z);
       } else {
         break;
       }
       const bool last_opening = opening + 1 == plan_.opening.size();
+      // Strips, gates and narrow stretches want level ground: skip ahead to the next flat if it is near.
+      if (const float need = flat_need(e); need > 0.0f && !flat_over(z - 4.0f, z + need)) {
+        const std::optional<float> flat = next_flat(z, need);
+        if (flat && *flat - z < forw * 6.0f) z = *flat;
+      }
       std::optional<Cut> placed;
       int fallback = -1;
       for (int attempt = 0; attempt < k_attempts && !placed; ++attempt) {
@@ -763,17 +779,65 @@ class Builder final {
       if (!placed && fallback >= 0) placed = place_for_real(e, z, slot, fallback);
       ++slot;
       if (!placed) {
-        z += forw * 0.5f;  // no try fits here: move on a little and try again
+        // No try fits here: move on a little; an opening element that finds no room soon is given up.
+        if (opening < plan_.opening.size() && z - opening_from >= forw * 4.0f) {
+          ++opening;
+          opening_from = z;
+        }
+        z += forw * 0.5f;
         continue;
       }
+      z = placed->z1 + forw * plan_.gap * rng_.uniform(0.85f, 1.25f);
       if (opening < plan_.opening.size()) {
         if (last_opening && plan_.no_revive_last) {
           add_zone(ZoneKind::nowatch, placed->z0 - 3.0f);
         }
         ++opening;
+        opening_from = z;
       }
-      z = placed->z1 + forw * plan_.gap * rng_.uniform(0.85f, 1.25f);
     }
+  }
+
+  // How much level ground an element may need, at most.
+  float flat_need(Element e) const {
+    const float forw = plan_.forwSpeed;
+    switch (e) {
+      case E::bridge:
+        return 2.0f * 4.5f + 5.0f + 6.0f;
+      case E::zigzag:
+        return 5.0f * forw * lerp(0.8f, 0.45f, tight()) + 6.0f;
+      case E::gate:
+        return 9.0f;
+      case E::narrow:
+        return forw * 3.5f + 1.0f;
+      default:
+        return 0.0f;
+    }
+  }
+
+  // The first z from `z` on where `need` of level ground follows.
+  std::optional<float> next_flat(float z, float need) const {
+    for (const Span& s : spans_) {
+      if (s.y0 != s.y1 || s.z1 < z) continue;
+      const float from = std::max(z, s.z0 + 4.0f);
+      if (from + need <= s.z1) return from;
+    }
+    return std::nullopt;
+  }
+
+  // The pool is drawn like a bag, so every element of it comes round before any comes twice. A zigzag
+  // leaves no revive behind it, so it waits for the late stretch when the bag allows.
+  Element draw_from_pool(float z) {
+    if (bag_.empty()) {
+      bag_ = plan_.pool;
+      for (size_t i = bag_.size(); i > 1; --i)
+        std::swap(bag_[i - 1], bag_[static_cast<size_t>(rng_.pick(static_cast<int>(i)))]);
+    }
+    size_t pick = 0;
+    while (pick + 1 < bag_.size() && bag_[pick] == E::zigzag && z < late_from_) ++pick;
+    const Element e = bag_[pick];
+    bag_.erase(bag_.begin() + static_cast<std::ptrdiff_t>(pick));
+    return e;
   }
 
   enum class Try { unfit, passable, good };
@@ -952,6 +1016,8 @@ class Builder final {
   float half_width_ = k_half_width;
   bool split_ = false;
   float calm_end_ = 0.0f;
+  float late_from_ = 0.0f;
+  std::vector<Element> bag_;
   std::vector<Span> spans_;
   std::vector<Cut> cuts_;
   std::vector<Cut> narrows_;
