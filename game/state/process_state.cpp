@@ -1,8 +1,13 @@
 #include "game/state/process_state.h"
 
+#include "game/services/admob_banner_script.h"
+#include "game/economy/point_script.h"
+#include "game/runner/player_follower.h"
 #include "game/services/boot.h"
 #include "game/services/sound_manager.h"
+#include "game/ui_root/game_over_script.h"
 #include "game/ui_root/start_canvas_button_script.h"
+#include "game/ui_root/watch_ad_button_script.h"
 
 namespace sky {
 
@@ -12,6 +17,14 @@ void reset_process_state() {
   StartCanvasButtonScript::isLongpath = false;
   SoundManager::instance = {};
   Manager::instance = {};
+  PlayerFollower::isGameComplete = false;
+  PlayerFollower::isGameOver = false;
+  PointScript::total_points = 0;
+  PointScript::collected_coins = 0;
+  PointScript::collected_coins_2 = 0;
+  Admob_Banner_Script::instance = {};
+  GameOverScript::isDropped = false;
+  WatchAdButtonScript::videoLoaded = false;
 }
 
 }  // namespace sky
