@@ -5,7 +5,9 @@
 
 #include <array>
 
+#include "game/runner/player_follower.h"
 #include "game/state/pref_keys.h"
+#include "game/ui_root/in_run_panel.h"
 #include "platform/ui/color.h"
 #include "platform/ui/sprite.h"
 #include "tests/game_ui/fixture.h"
@@ -121,6 +123,24 @@ TEST_F(CaptionTest, EmptyLosingPaletteLeavesTheColour) {
   caption.set_active(true);
   frames(1);
   EXPECT_EQ(text.color, glm::vec4(0.5f, 0.5f, 0.5f, 1.0f));
+}
+
+TEST_F(CaptionTest, InRunPanelHidesWhileTheRunIsOverOrWon) {
+  GameObject& panel = world.create({.name = "C_Ui_Panle"});
+  world.create({.name = "UI"}).add<CurruntUIScript>(&panel);
+  const struct {
+    bool over, complete, shown;
+  } cases[] = {{true, false, false},
+               {false, false, true},
+               {false, true, false},
+               {true, true, false},
+               {false, false, true}};
+  for (const auto& c : cases) {
+    PlayerFollower::isGameOver = c.over;
+    PlayerFollower::isGameComplete = c.complete;
+    frames(1);  // seen in the very next frame
+    EXPECT_EQ(panel.active_self(), c.shown) << c.over << c.complete;
+  }
 }
 
 }  // namespace

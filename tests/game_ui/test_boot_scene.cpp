@@ -1,0 +1,165 @@
+// The boot scene as the game starts it: the scene contract's names and child positions, the four seconds
+// of loading, buttons that reach their operations by a real tap, and the banner strip kept free.
+#include "game/scenes/boot_scene.h"
+
+#include <string>
+
+#include "game/services/boot.h"
+#include "game/state/pref_keys.h"
+#include "game/ui_root/start_canvas_button_script.h"
+#include "platform/input/input.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui.h"
+#include "tests/game_ui/fixture.h"
+
+namespace sky::testing {
+namespace {
+
+constexpr glm::ivec2 k_window{540, 960};
+
+class BootSceneTest : public GameUiTest {
+ protected:
+  BootSceneTest() {
+    world.services().input = &input;
+    world.services().ui = &ui;
+    world.add_system(input);
+    world.add_system(ui);
+    world.scenes().add(0, build_boot_scene);
+    world.scenes().add(1, [this](World& w) {
+      ++level_loads;
+      w.create({.name = "Level1"});
+    });
+    world.load_scene(0);
+  }
+
+  // Taps the centre of the first button bound to `op`, as a finger would.
+  bool tap(const char* op) {
+    const auto target = ui.find_button(op);
+    if (!target) return false;
+    input.inject_touch_down(1, target->center.x, target->center.y);
+    input.inject_touch_up(1);
+    frames(2);  // the touch begins in one frame and ends in the next
+    return true;
+  }
+
+  bool shown(const char* name) { return world.find(name) != nullptr; }
+
+  Input input{InputDesc{.screen_width = k_window.x, .screen_height = k_window.y}};
+  Ui ui{UiDesc{.window_size = k_window, .headless = true}};
+  int level_loads = 0;
+};
+
+TEST_F(BootSceneTest, HoldsTheNamedObjectsOfTheSceneContract) {
+  for (const char* name : {"UI",
+                           "Start_Panle",
+                           "Setting_Panle",
+                           "Shope_Canvas",
+                           "Game_Over_Panle",
+                           "Game_Over_Panle2",
+                           "Game_Complete_Panle",
+                           "Game_Complete_Panle2",
+                           "FadeinCanvas",
+                           "FadeOutCanvas",
+                           "AllCompletePanle",
+                           "ResetPanle",
+                           "ConnectionErrorPanle",
+                           "LoadingScreen",
+                           "SoundManager",
+                           "AdsManager",
+                           "Manager",
+                           "CurruntLevelText",
+                           "LevelTextImage",
+                           "PointsCountUI"})
+    EXPECT_NE(world.find_any(name), nullptr) << name;
+
+  EXPECT_FALSE(world.find_any("UI")->active_self());
+  EXPECT_FALSE(world.find_any("SoundManager")->active_self());
+  GameObject* notice = world.find("AdsManager")->child(0);
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice->name(), "ConnectionErrorPanle");
+  EXPECT_NE(notice->get<ConnectionErrorPanle>(), nullptr);
+  EXPECT_FALSE(notice->active_self());
+}
+
+TEST_F(BootSceneTest, AfterFourSecondsTheStartScreenShowsLevelOne) {
+  run_for(3.9375);
+  EXPECT_FALSE(shown("UI"));
+  EXPECT_FALSE(shown("SoundManager"));
+  frames(1);
+  EXPECT_TRUE(shown("UI"));
+  EXPECT_TRUE(shown("SoundManager"));
+  EXPECT_FALSE(shown("LoadingScreen"));
+  frames(1);
+  EXPECT_EQ(pref(k_last_played_level), 1);
+  EXPECT_TRUE(shown("Start_Panle"));
+  EXPECT_EQ(world.find("CurruntLevelText")->get<Text>()->text, "LEVEL-01");
+  EXPECT_FALSE(shown("Game_Over_Panle"));
+  EXPECT_FALSE(shown("FadeinCanvas"));
+}
+
+TEST_F(BootSceneTest, PlayButtonFadesIntoTheStoredLevel) {
+  run_for(4.5);
+  ASSERT_TRUE(tap("Start_Button"));
+  EXPECT_TRUE(shown("FadeinCanvas"));
+  run_for(1.0);
+  EXPECT_EQ(level_loads, 1);
+  EXPECT_EQ(world.scene_index(), 1);
+  EXPECT_TRUE(shown("FadeOutCanvas"));
+  EXPECT_TRUE(shown("UI"));
+  run_for(0.875);
+  EXPECT_FALSE(shown("FadeOutCanvas"));
+  EXPECT_FALSE(shown("FadeinCanvas"));
+}
+
+TEST_F(BootSceneTest, SettingsOpenToggleAndClose) {
+  run_for(4.5);
+  ASSERT_TRUE(tap("SettinButton"));
+  EXPECT_TRUE(shown("Setting_Panle"));
+  EXPECT_TRUE(shown("music_selected"));
+  ASSERT_TRUE(tap("MusicButton"));
+  EXPECT_EQ(pref(k_game_music), 1);
+  frames(1);
+  EXPECT_FALSE(shown("music_selected"));
+  ASSERT_TRUE(tap("SoundUIManager.CloseButton"));
+  EXPECT_FALSE(shown("Setting_Panle"));
+}
+
+TEST_F(BootSceneTest, ShopOpensOverTheStartScreenAndCloses) {
+  run_for(4.5);
+  const auto play = ui.find_button("Start_Button");
+  ASSERT_TRUE(play);
+  ASSERT_TRUE(tap("ShopButton"));
+  EXPECT_TRUE(shown("Shope_Canvas"));
+  EXPECT_NE(ui.button_at(play->center), play->button);  // the shop covers the start screen
+  ASSERT_TRUE(tap("ShopButtonScript.CloseButton"));
+  EXPECT_FALSE(shown("Shope_Canvas"));
+}
+
+TEST_F(BootSceneTest, NoButtonSitsInTheBannerStrip) {
+  run_for(4.5);
+  auto* root = StartCanvasButtonScript::instance.get();
+  ASSERT_NE(root, nullptr);
+  root->Game_Over();
+  root->Game_Complete();
+  root->SettinButton();
+  frames(1);
+  const float strip = 180.0f * canvas_scale(k_window, {1080.0f, 1920.0f});
+  int buttons = 0;
+  for (GameObject* top : world.roots()) {
+    auto visit = [&](auto& self, GameObject& object) -> void {
+      if (!object.active_in_hierarchy()) return;
+      if (object.get<Button>()) {
+        ++buttons;
+        const glm::vec4 rect = object.get<RectTransform>()->screen_rect();
+        EXPECT_LE(rect.y + rect.w, static_cast<float>(k_window.y) - strip) << object.name();
+      }
+      for (GameObject* child : object.children()) self(self, *child);
+    };
+    visit(visit, *top);
+  }
+  EXPECT_GE(buttons, 10);
+}
+
+}  // namespace
+}  // namespace sky::testing
