@@ -65,4 +65,8 @@ void SoundManager::Win_Click() {
   play_if_sound_on(world(), Win_sound);
 }
 
+void play_button_click() {
+  if (SoundManager* sound = SoundManager::instance.get()) sound->Button_Click();
+}
+
 }  // namespace sky

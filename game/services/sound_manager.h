@@ -50,4 +50,8 @@ class SoundManager final : public ComponentOf<SoundManager> {
   void Win_Click();
 };
 
+// The UI's click hook (`Ui::set_click_sound`): every press plays the click through the live sound
+// object; nothing while the loading screen is still up.
+void play_button_click();
+
 }  // namespace sky

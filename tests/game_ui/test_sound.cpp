@@ -73,6 +73,15 @@ TEST_F(SoundTest, EachEffectPlaysOnlyWhileSoundReadsZeroAtTheCall) {
   }
 }
 
+TEST_F(SoundTest, ClickHookPlaysThroughTheLiveSoundObjectOnly) {
+  play_button_click();
+  EXPECT_TRUE(sound->Button_Click_sound->is_playing());
+  sound->Button_Click_sound->stop();
+  SoundManager::instance = {};  // before the loading screen has brought it up
+  play_button_click();
+  EXPECT_FALSE(sound->Button_Click_sound->is_playing());
+}
+
 TEST_F(SoundTest, TallyStartedWithSoundOnStopsEvenWithSoundOff) {
   sound->Collect_Continue_Play();
   prefs.set_int(k_game_sound, 1);
