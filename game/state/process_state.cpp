@@ -3,8 +3,8 @@
 #include "game/services/admob_banner_script.h"
 #include "game/economy/point_script.h"
 #include "game/runner/player_follower.h"
-#include "game/economy/point_script.h"
-#include "game/runner/player_follower.h"
+#include "game/runner/runner_rig.h"
+#include "game/runner/touch_steering.h"
 #include "game/services/boot.h"
 #include "game/services/sound_manager.h"
 #include "game/ui_root/game_over_script.h"
@@ -21,11 +21,8 @@ void reset_process_state() {
   Manager::instance = {};
   PlayerFollower::isGameComplete = false;
   PlayerFollower::isGameOver = false;
-  PointScript::total_points = 0;
-  PointScript::collected_coins = 0;
-  PointScript::collected_coins_2 = 0;
-  PlayerFollower::isGameComplete = false;
-  PlayerFollower::isGameOver = false;
+  PlayerController::isHandTouched = false;
+  MyTochRightScript::value = 0;
   PointScript::total_points = 0;
   PointScript::collected_coins = 0;
   PointScript::collected_coins_2 = 0;
