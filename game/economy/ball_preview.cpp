@@ -6,6 +6,7 @@
 
 #include "game/state/pref_keys.h"
 #include "platform/prefs/pref_store.h"
+#include "platform/render/material.h"
 #include "platform/ui/sprite.h"
 
 namespace sky {

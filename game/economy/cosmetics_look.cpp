@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/render/material.h"
+
 namespace sky {
 namespace {
 

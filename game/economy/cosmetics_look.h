@@ -9,9 +9,9 @@
 
 #include <string_view>
 
-#include "platform/render/material.h"
-
 namespace sky {
+
+struct Material;
 
 inline constexpr int k_skin_count = 5;   // 0 the default skin, 1 to 4 the bought ones
 inline constexpr int k_theme_count = 3;  // 0 the default theme, 1 and 2 the bought ones

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "game/economy/cosmetics_look.h"
 #include "game/state/pref_keys.h"
 #include "platform/prefs/pref_store.h"
 
@@ -62,16 +61,6 @@ void PlayeTailScript::update() {
   const std::array<const glm::vec4*, 3> ends = {&end_color_default, &end_color_01, &end_color_02};
   trail->set_start_color(*starts[static_cast<size_t>(t)]);
   trail->set_end_color(*ends[static_cast<size_t>(t)]);
-}
-
-Top_Image_Bg_Color_Script::Top_Image_Bg_Color_Script(Top_Image_Bg_Color_ScriptDesc desc)
-    : targetImage(desc.targetImage), myImage(desc.myImage) {}
-
-void Top_Image_Bg_Color_Script::update() {
-  const int t = stored(world(), k_game_theme);
-  if (!targetImage) return;
-  if (t >= 0 && t <= 2) targetImage->color = theme_badge_color(t);
-  if (myImage) myImage->color = targetImage->color;
 }
 
 }  // namespace sky

@@ -1,9 +1,8 @@
 #pragma once
 // The appliers that put the stored choices on screen, each frame, on the object they sit on:
 // `PlayerTexture` keeps exactly the skin object of "game_texture" active; `PlayerTheme` gives a mesh the
-// material of "game_theme"; `PlayeTailScript` gives a trail the colours of "game_theme";
-// `Top_Image_Bg_Color_Script` tints an image by "game_theme" (the three band colours) and mirrors that
-// colour onto a second image. A value out of range changes nothing (the mirror still copies).
+// material of "game_theme"; `PlayeTailScript` gives a trail the colours of "game_theme". A value out of
+// range changes nothing. The UI's theme tint is `Top_Image_Bg_Color_Script` (theme_image.h).
 // They keep no state and write their objects every frame whether or not anything changed.
 // Library: sky_cosmetics.
 #include <glm/glm.hpp>
@@ -13,7 +12,6 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/trail_renderer.h"
-#include "platform/ui/image.h"
 
 namespace sky {
 
@@ -78,21 +76,6 @@ class PlayeTailScript final : public ComponentOf<PlayeTailScript> {
   glm::vec4 end_color_default;
   glm::vec4 end_color_01;
   glm::vec4 end_color_02;
-
-  void update() override;
-};
-
-struct Top_Image_Bg_Color_ScriptDesc {
-  Image* targetImage = nullptr;
-  Image* myImage = nullptr;
-};
-
-class Top_Image_Bg_Color_Script final : public ComponentOf<Top_Image_Bg_Color_Script> {
- public:
-  explicit Top_Image_Bg_Color_Script(Top_Image_Bg_Color_ScriptDesc desc = {});
-
-  Ref<Image> targetImage;
-  Ref<Image> myImage;
 
   void update() override;
 };

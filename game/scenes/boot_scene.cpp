@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "engine/world.h"
+#include "game/scenes/all_complete_panel.h"
 #include "game/scenes/boot_environment.h"
+#include "game/scenes/game_complete_panel.h"
+#include "game/scenes/shop_canvas.h"
 #include "game/scenes/ui_style.h"
 #include "game/services/boot.h"
 #include "game/services/sound_manager.h"
@@ -455,6 +458,9 @@ GameObject& build_ui_root(World& world) {
   root.Start_Panle = &start;
   root.FadeinCanvas = &fade_in;
   root.FadeOutCanvas = &fade_out;
+  fill_game_complete_panel(world, root);
+  fill_shop_canvas(world, root);
+  fill_all_complete_panel(world, root);
 
   ui.add<Completed_Text_Script>(std::move(praise));
   ui.add<CurruntUIScript>(in_run.panel);

@@ -10,6 +10,7 @@
 #include "game/economy/cosmetics_look.h"
 #include "game/economy/environment_scripts.h"
 #include "game/economy/player_cosmetics.h"
+#include "game/economy/theme_image.h"
 
 namespace sky::test {
 namespace {

@@ -1,0 +1,81 @@
+#include "game/economy/shop_button_script.h"
+
+#include "game/runner/player_follower.h"
+#include "platform/ui/color.h"
+
+namespace sky {
+namespace {
+
+constexpr glm::vec4 k_tab_shown = rgba8(255, 255, 255, 255);
+constexpr glm::vec4 k_tab_other = rgba8(130, 130, 130, 255);
+
+void show(const Ref<GameObject>& object, bool on) {
+  if (object) object->set_active(on);
+}
+
+Admob_Banner_Script* find_ad_service(World& world) {
+  GameObject* ads = world.find("AdsManager");
+  return ads ? ads->get<Admob_Banner_Script>() : nullptr;
+}
+
+}  // namespace
+
+ShopButtonScript::ShopButtonScript(ShopButtonScriptDesc desc)
+    : ShopCanvas(desc.ShopCanvas),
+      GameOverCanvas(desc.GameOverCanvas),
+      GameComleteCanvas(desc.GameComleteCanvas),
+      BallsShop(desc.BallsShop),
+      ColorsShop(desc.ColorsShop),
+      ballButton(desc.ballButton),
+      colorButton(desc.colorButton) {}
+
+void ShopButtonScript::BallsButton() {
+  show(BallsShop, true);
+  show(ColorsShop, false);
+  if (ballButton) ballButton->color = k_tab_shown;
+  if (colorButton) colorButton->color = k_tab_other;
+}
+
+void ShopButtonScript::ColorsButton() {
+  show(BallsShop, false);
+  show(ColorsShop, true);
+  if (ballButton) ballButton->color = k_tab_other;
+  if (colorButton) colorButton->color = k_tab_shown;
+}
+
+void ShopButtonScript::CloseButton() {
+  if (!ShopCanvas || !ShopCanvas->active_self()) return;
+  ShopCanvas->set_active(false);
+  if (PlayerFollower::isGameComplete) show(GameComleteCanvas, true);
+  if (PlayerFollower::isGameOver) show(GameOverCanvas, true);
+}
+
+GamShopPanle::GamShopPanle(GamShopPanleDesc desc)
+    : WatchadButton(desc.WatchadButton), LoadingImage(desc.LoadingImage) {}
+
+void GamShopPanle::awake() {
+  admob_script = find_ad_service(world());
+  value = 0;
+}
+
+void GamShopPanle::on_enable() {
+  value = 0;
+}
+
+void GamShopPanle::late_update() {
+  if (!admob_script) {
+    admob_script = find_ad_service(world());
+    return;
+  }
+  const bool connected = is_connected(world());
+  const bool ready = connected && admob_script->rewarded_loaded();
+  // Written in the late pass, after anything else this frame (the 20-gem count-up) has touched it.
+  if (WatchadButton) WatchadButton->interactable = ready;
+  show(LoadingImage, !ready);
+  if (!ready && connected && value == 0) {
+    admob_script->RequestRewarded();
+    value = 1;
+  }
+}
+
+}  // namespace sky

@@ -1,0 +1,215 @@
+#include "game/scenes/game_complete_panel.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "game/economy/theme_image.h"
+#include "game/scenes/ui_style.h"
+#include "game/ui_root/add_collected_coins.h"
+#include "game/ui_root/game_complete_script.h"
+#include "game/ui_root/watch2_multiply.h"
+#include "platform/ui/animator.h"
+#include "platform/ui/button.h"
+
+namespace sky {
+namespace {
+
+constexpr const char* k_class = "GameCompleteScript";
+constexpr const char* k_multiply_class = "Watch2Multiply";
+constexpr glm::vec2 k_card_size{920.0f, 1200.0f};
+constexpr float k_card_top = 250.0f;
+// Where the balance pill sits, from the gem plate's centre: the won gems fly there.
+constexpr glm::vec2 k_balance_from_plate{365.0f, -830.0f};
+constexpr int k_flying_gems = 6;
+
+GameObject* child_named(GameObject& parent, std::string_view name) {
+  for (GameObject* child : parent.children())
+    if (child->name() == name) return child;
+  return nullptr;
+}
+
+void move(GameObject* object, const RectDesc& rect) {
+  auto* t = object ? object->get<RectTransform>() : nullptr;
+  if (!t) return;
+  t->anchor_min = rect.anchor_min;
+  t->anchor_max = rect.anchor_max;
+  t->pivot = rect.pivot;
+  t->size = rect.size;
+  t->offset = rect.offset;
+  t->scale = rect.scale;
+}
+
+// A dark pill with a theme-coloured face: the theme's colour reads on any card.
+Image& themed_plate(World& world, GameObject& object) {
+  add_picture(object, k_ink, ui_sprite(SpriteKind::rounded_panel), false);
+  GameObject& face = ui_node(world, object, object.name() + "Face", fill_parent());
+  return add_picture(face, k_band_violet, ui_sprite(SpriteKind::rounded_panel), false);
+}
+
+// From the card's top edge down, so the layout reads top to bottom.
+RectDesc row(glm::vec2 size, float centre_y) {
+  return placed({0.5f, 0.0f}, size, {0.0f, centre_y});
+}
+
+TextDesc heading(std::string text, float size) {
+  return {.text = std::move(text),
+          .font_size = size,
+          .effect = TextEffect::outline,
+          .effect_color = {0.16f, 0.08f, 0.4f, 0.75f}};
+}
+
+// The praise card of the boot scene, grown to hold the reward and laid out from the top.
+GameObject& praise_card(World& world, GameObject& covered) {
+  GameObject* card = child_named(covered, "GameCompleteCard");
+  const RectDesc rect = placed({0.5f, 0.0f}, k_card_size, {0.0f, k_card_top + k_card_size.y * 0.5f});
+  if (!card) return add_card(world, covered, "GameCompleteCard", rect, k_band_violet);
+  RectDesc shadow = rect;
+  shadow.size += glm::vec2(90.0f);
+  shadow.offset += glm::vec2(0.0f, 40.0f);
+  move(child_named(covered, "GameCompleteCardShadow"), shadow);
+  move(card, rect);
+  move(child_named(*card, "PraisePictures"), row({560.0f, 262.0f}, 235.0f));
+  move(child_named(*card, "CompletedText"), row({860.0f, 170.0f}, 445.0f));
+  move(child_named(*card, "CompletedSubtitle"), row({800.0f, 80.0f}, 545.0f));
+  return *card;
+}
+
+// A spinner that turns while it shows.
+void add_spinner(World& world, GameObject& parent, std::string name, RectDesc rect) {
+  GameObject& spinner = ui_node(world, parent, std::move(name), rect);
+  add_picture(spinner, k_white, ui_sprite(SpriteKind::spinner));
+  spinner.add<Animator>(AnimatorDesc{.clips = {{.kind = ClipKind::custom, .step = [](Animator& a, float) {
+                                                  a.game_object().get<Image>()->rotation_degrees =
+                                                      a.time() * 300.0f;
+                                                }}}});
+}
+
+// Gems leave the plate for the balance pill in a stream while the count-up runs ("collect" is 1 and the
+// next-level button has not come yet).
+AnimatorClip gem_flight(GameObject& next) {
+  return {.kind = ClipKind::custom, .step = [next = Ref<GameObject>(&next)](Animator& a, float) {
+            const bool counting = a.get_float("collect") >= 1.0f && next && !next->active_self();
+            GameObject& plate = a.game_object();
+            int k = 0;
+            for (GameObject* gem : plate.children()) {
+              if (gem->name() != "FlyingGem") continue;
+              gem->set_active(counting);
+              const float t = std::fmod(a.time() * 1.6f + static_cast<float>(k++) / k_flying_gems, 1.0f);
+              // An arc that rises first, then sweeps right into the pill, shrinking as it goes.
+              const glm::vec2 line = k_balance_from_plate * glm::vec2(t * t, t);
+              const float lift = 120.0f * std::sin(t * 3.14159f);
+              auto* rect = gem->get<RectTransform>();
+              rect->offset = line + glm::vec2(-lift, 0.0f);
+              rect->scale = glm::vec2(1.0f - 0.45f * t);
+            }
+          }};
+}
+
+}  // namespace
+
+void fill_game_complete_panel(World& world, StartCanvasButtonScript& root) {
+  if (!root.Game_Complete_Panle || !root.Game_Complete_Panle2) return;
+  GameObject& panel = *root.Game_Complete_Panle;
+  GameObject& covered = *root.Game_Complete_Panle2;
+  GameObject& ui = root.game_object();
+  GameObject& card = praise_card(world, covered);
+
+  // The level rides on the card's top edge, in the colour of the chosen theme.
+  GameObject& badge = ui_node(world, card, "GameCompleteLevelBadge", row({500.0f, 140.0f}, 0.0f));
+  Image& badge_image = themed_plate(world, badge);
+  Text& level =
+      add_label(world, badge, "game_complete_level_text", fill_parent(), heading("LEVEL-01", 86.0f));
+
+  // The gems won, on a plate that pulses while they count into the balance.
+  GameObject& plate = ui_node(world, card, "COllected_Coins", row({520.0f, 160.0f}, 690.0f));
+  Image& plate_image = themed_plate(world, plate);
+  ui_node(world, plate, "COllected_Coins_Gem", placed({0.0f, 0.5f}, {120.0f, 120.0f}, {95.0f, 0.0f}))
+      .add<Image>(ImageDesc{.color = k_gem_green,
+                            .sprite = ui_sprite(SpriteKind::gem),
+                            .preserve_aspect = true,
+                            .raycast_target = false});
+  Text& coins = add_label(world, plate, "COllected_Coins_text",
+                          {.anchor_min = {0.0f, 0.0f},
+                           .anchor_max = {1.0f, 1.0f},
+                           .size = {-190.0f, 0.0f},
+                           .offset = {75.0f, 0.0f}},
+                          heading("20", 118.0f));
+  for (int k = 0; k < k_flying_gems; ++k)
+    ui_node(world, plate, "FlyingGem", placed({0.5f, 0.5f}, {70.0f, 70.0f}), false)
+        .add<Image>(ImageDesc{.color = k_gem_green,
+                              .sprite = ui_sprite(SpriteKind::gem),
+                              .preserve_aspect = true,
+                              .raycast_target = false});
+
+  // The doubling offer: the largest thing on the card, gold with the video icon.
+  GameObject& offer = ui_node(world, card, "WatchMultiButton", row({680.0f, 220.0f}, 905.0f));
+  Watch2Multiply& multiply = ui.add<Watch2Multiply>();
+  GameObject& watch = add_button(world, offer,
+                                 {.name = "MultiWatchadButton",
+                                  .rect = fill_parent(),
+                                  .color = k_gold,
+                                  .icon = SpriteKind::video,
+                                  .label = "x2 GEMS",
+                                  .font_size = 100.0f,
+                                  .operation = "WatchMultiplay",
+                                  .class_name = k_multiply_class,
+                                  .on_click = bind_operation(multiply, &Watch2Multiply::WatchMultiplay)});
+  watch
+      .add<Animator>(AnimatorDesc{
+          .clips = {{.kind = ClipKind::pulse, .parameter = "idle", .seconds = 1.1f, .amount = 0.04f}}})
+      .set_float("idle", 1.0f);
+  add_spinner(world, offer, "MultiLoadingImage", placed({1.0f, 0.0f}, {96.0f, 96.0f}, {-20.0f, 20.0f}));
+
+  // Declining is always possible, and deliberately quieter.
+  GameObject& no_thanks = ui_node(world, card, "nothanks_button", row({440.0f, 100.0f}, 1095.0f));
+  no_thanks.add<Image>(
+      ImageDesc{.color = rgba8(30, 22, 70, 70), .sprite = ui_sprite(SpriteKind::rounded_panel)});
+  no_thanks.add<Button>(ButtonDesc{.operation = "NoThanksButton",
+                                   .class_name = k_multiply_class,
+                                   .on_click = bind_operation(multiply, &Watch2Multiply::NoThanksButton)});
+  add_label(world, no_thanks, "nothanks_label", fill_parent(),
+            {.text = "No, thanks", .color = {1.0f, 1.0f, 1.0f, 0.85f}, .font_size = 54.0f, .bold = false});
+
+  // The boot scene's next-level button is taken over: it now fades into the next level.
+  GameObject* next = child_named(card, "NextButton");
+  if (!next)
+    next = &add_button(
+        world, card,
+        {.name = "NextButton", .rect = {}, .color = k_gold, .icon = SpriteKind::next, .label = "NEXT"});
+  move(next, row({620.0f, 210.0f}, 905.0f));
+  next->set_active(false);
+
+  Animator& collect = plate.add<Animator>(AnimatorDesc{
+      .clips = {{.kind = ClipKind::pulse, .parameter = "collect", .seconds = 0.35f, .amount = 0.08f},
+                gem_flight(*next)}});
+
+  // The offer must be up first at every showing, so this goes on the panel before the panel's script.
+  panel.add<TextWatchMulti>(&offer);
+  GameCompleteScript& script = panel.add<GameCompleteScript>(GameCompleteScriptDesc{
+      .startCanvasButtonScript = &root,
+      .game_complete_level_text = &level,
+      .NextButton = next,
+      .nothanks_button = &no_thanks,
+      .WatchMultiButton = &offer,
+      .COllected_Coins_text = &coins,
+      .FadeinCanvas = root.FadeinCanvas.get(),
+      .FadeOutCanvas = root.FadeOutCanvas.get(),
+      .DiamondCollectAnimation = &collect,
+      .WatchadButton = watch.get<Button>(),
+      .LoadingImage = child_named(offer, "MultiLoadingImage"),
+  });
+  if (auto* button = next->get<Button>()) {
+    button->operation = "Next_Button";
+    button->class_name = k_class;
+    button->on_click = bind_operation(script, &GameCompleteScript::Next_Button);
+  }
+  badge.add<Top_Image_Bg_Color_Script>(
+      Top_Image_Bg_Color_ScriptDesc{.targetImage = &badge_image, .myImage = &plate_image});
+
+  multiply.WatchMultiButton = &offer;
+  multiply.NextButton = next;
+  multiply.nothanks_button = &no_thanks;
+  ui.add<AddCollectedCoins>(&collect);
+}
+
+}  // namespace sky

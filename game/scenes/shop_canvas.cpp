@@ -1,0 +1,330 @@
+#include "game/scenes/shop_canvas.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "game/economy/ball_preview.h"
+#include "game/economy/balls_shop_script.h"
+#include "game/economy/color_shop_script.h"
+#include "game/economy/cosmetics_look.h"
+#include "game/economy/theme_image.h"
+#include "game/economy/shop_button_script.h"
+#include "game/scenes/ui_style.h"
+#include "game/state/level_rules.h"
+#include "game/ui_root/start_canvas_button_script.h"
+#include "game/ui_root/watch_ad_button_script.h"
+#include "platform/ui/animator.h"
+#include "platform/ui/button.h"
+
+namespace sky {
+namespace {
+
+constexpr const char* k_nav_class = "ShopButtonScript";
+constexpr const char* k_balls_class = "BallsShopScript";
+constexpr const char* k_colors_class = "ColorShopScript";
+constexpr glm::vec4 k_tab_grey = rgba8(130, 130, 130);
+constexpr glm::vec4 k_card_face = rgba8(255, 255, 255, 46);
+constexpr glm::vec4 k_use_blue = rgba8(118, 184, 245);
+constexpr float k_top_row = 140.0f;
+
+GameObject* child_named(GameObject& parent, std::string_view name) {
+  for (GameObject* child : parent.children())
+    if (child->name() == name) return child;
+  return nullptr;
+}
+
+// Draws it over everything made so far under the same parent.
+void bring_to_front(GameObject* object) {
+  if (object && object->parent()) object->set_parent(object->parent());
+}
+
+RectDesc top(glm::vec2 size, glm::vec2 centre) {
+  return placed({0.0f, 0.0f}, size, centre);
+}
+
+Image& face(GameObject& object, glm::vec4 color, SpriteKind sprite = SpriteKind::rounded_panel) {
+  return object.add<Image>(ImageDesc{.color = color, .sprite = ui_sprite(sprite), .raycast_target = false});
+}
+
+void gem_icon(World& world, GameObject& parent, RectDesc rect) {
+  ui_node(world, parent, parent.name() + "Gem", rect)
+      .add<Image>(ImageDesc{.color = k_gem_green,
+                            .sprite = ui_sprite(SpriteKind::gem),
+                            .preserve_aspect = true,
+                            .raycast_target = false});
+}
+
+// A buy-or-use pill: "USE" underneath, and for an item still for sale a gold price tag over it that goes
+// once the item is bought. Returns the button; `tag` gets the price tag when there is a price.
+GameObject& item_button(World& world, GameObject& card, std::string name, RectDesc rect, int price,
+                        GameObject** tag, const char* class_name, std::string operation,
+                        std::function<void()> on_click) {
+  GameObject& button = ui_node(world, card, std::move(name), rect);
+  button.add<Image>(
+      ImageDesc{.color = k_use_blue, .sprite = ui_sprite(SpriteKind::button), .slice_scale = 0.9f});
+  button.add<Button>(ButtonDesc{
+      .operation = std::move(operation), .class_name = class_name, .on_click = std::move(on_click)});
+  add_label(world, button, button.name() + "Use",
+            {.anchor_min = {0, 0}, .anchor_max = {1, 1}, .size = {0, -12}, .offset = {0, -6}},
+            {.text = "USE",
+             .font_size = 58.0f,
+             .effect = TextEffect::outline,
+             .effect_color = {0.1f, 0.25f, 0.5f, 0.8f}});
+  if (price <= 0) return button;
+  GameObject& price_tag = ui_node(world, button, button.name() + "Price", fill_parent());
+  price_tag.add<Image>(ImageDesc{.color = k_gold,
+                                 .sprite = ui_sprite(SpriteKind::button),
+                                 .slice_scale = 0.9f,
+                                 .raycast_target = false});
+  const float h = rect.size.y;
+  gem_icon(world, price_tag, placed({0.5f, 0.5f}, {h * 0.62f, h * 0.62f}, {-h * 0.55f, -5.0f}));
+  add_label(world, price_tag, price_tag.name() + "Text",
+            placed({0.5f, 0.5f}, {h * 1.4f, h * 0.8f}, {h * 0.32f, -6.0f}),
+            {.text = format_00(price),
+             .font_size = h * 0.6f,
+             .align = TextAlign::left,
+             .effect = TextEffect::outline,
+             .effect_color = {0.5f, 0.3f, 0.02f, 0.85f}});
+  *tag = &price_tag;
+  return button;
+}
+
+// The chosen item's marker: a green wash over its card, a check in the corner and "IN USE" over its button.
+GameObject& item_marker(World& world, GameObject& card, std::string name, RectDesc button) {
+  GameObject& marker = ui_node(world, card, std::move(name), fill_parent(), false);
+  face(marker, rgba8(70, 232, 190, 60));
+  GameObject& check =
+      ui_node(world, marker, marker.name() + "Check", placed({1.0f, 0.0f}, {96.0f, 96.0f}, {-22.0f, 22.0f}));
+  face(check, k_gem_green, SpriteKind::circle);
+  ui_node(world, check, marker.name() + "CheckIcon", placed({0.5f, 0.5f}, {60.0f, 60.0f}))
+      .add<Image>(ImageDesc{.color = k_ink,
+                            .sprite = ui_sprite(SpriteKind::check),
+                            .preserve_aspect = true,
+                            .raycast_target = false});
+  GameObject& in_use = ui_node(world, marker, marker.name() + "InUse", button);
+  face(in_use, k_gem_green, SpriteKind::button);
+  add_label(
+      world, in_use, marker.name() + "InUseText",
+      {.anchor_min = {0, 0}, .anchor_max = {1, 1}, .size = {0, -12}, .offset = {0, -6}},
+      {.text = "IN USE", .color = k_ink, .font_size = button.size.y * 0.5f, .effect = TextEffect::none});
+  return marker;
+}
+
+GameObject& preview(World& world, GameObject& card, std::string name, RectDesc rect, BallPreviewDesc look) {
+  GameObject& object = ui_node(world, card, std::move(name), rect);
+  object.add<Image>(ImageDesc{.preserve_aspect = true, .raycast_target = false});
+  object.add<BallPreview>(look);
+  return object;
+}
+
+// The page's own pill under its tab: switching pages moves the highlight with them.
+void tab_highlight(World& world, GameObject& page, float x) {
+  face(ui_node(world, page, page.name() + "Tab", top({420.0f, 112.0f}, {x, 360.0f})),
+       rgba8(255, 255, 255, 70), SpriteKind::button);
+}
+
+void build_ball_page(World& world, GameObject& page, GameObject& close) {
+  tab_highlight(world, page, 325.0f);
+  BallsShopScriptDesc desc{.CloseButton = &close,
+                           .Ball_01_Price = k_ball_prices[0],
+                           .Ball_02_Price = k_ball_prices[1],
+                           .Ball_03_Price = k_ball_prices[2],
+                           .Ball_04_Price = k_ball_prices[3]};
+  BallsShopScript& shop = page.add<BallsShopScript>(desc);
+  const std::array<glm::vec2, k_skin_count> centres = {glm::vec2(200, 660), glm::vec2(540, 660),
+                                                       glm::vec2(880, 660), glm::vec2(370, 1090),
+                                                       glm::vec2(710, 1090)};
+  const std::array<void (BallsShopScript::*)(), k_skin_count> handlers = {
+      &BallsShopScript::Ball_Default, &BallsShopScript::Ball_01, &BallsShopScript::Ball_02,
+      &BallsShopScript::Ball_03, &BallsShopScript::Ball_04};
+  const std::array<const char*, k_skin_count> operations = {"Ball_Default", "Ball_01", "Ball_02", "Ball_03",
+                                                            "Ball_04"};
+  const glm::vec2 card_size(320.0f, 410.0f);
+  std::array<GameObject*, k_skin_count> buttons{}, markers{}, tags{};
+  for (int skin = 0; skin < k_skin_count; ++skin) {
+    const std::string id = skin == 0 ? "default" : "0" + std::to_string(skin);
+    GameObject& card = ui_node(world, page, "BallCard_" + id, top(card_size, centres[skin]));
+    face(card, k_card_face);
+    preview(world, card, "BallPreview_" + id, placed({0.5f, 0.0f}, {250.0f, 250.0f}, {0.0f, 138.0f}),
+            {.skin = skin, .theme = -1});
+    add_label(world, card, "BallName_" + id, placed({0.5f, 0.0f}, {300.0f, 60.0f}, {0.0f, 272.0f}),
+              {.text = std::string(skin_name(skin)), .font_size = 44.0f});
+    const RectDesc button_rect = placed({0.5f, 1.0f}, {272.0f, 96.0f}, {0.0f, -62.0f});
+    const int price = skin == 0 ? 0 : k_ball_prices[skin - 1];
+    buttons[skin] =
+        &item_button(world, card, skin == 0 ? "Button_Default" : "Button_" + id, button_rect, price,
+                     &tags[skin], k_balls_class, operations[skin], bind_operation(shop, handlers[skin]));
+    markers[skin] = &item_marker(world, card, "select_ball_" + id, button_rect);
+  }
+  shop.Button_Default = buttons[0];
+  shop.Button_01 = buttons[1];
+  shop.Button_02 = buttons[2];
+  shop.Button_03 = buttons[3];
+  shop.Button_04 = buttons[4];
+  shop.select_ball_default = markers[0];
+  shop.select_ball_01 = markers[1];
+  shop.select_ball_02 = markers[2];
+  shop.select_ball_03 = markers[3];
+  shop.select_ball_04 = markers[4];
+  shop.ball_01_price_tag = tags[1];
+  shop.ball_02_price_tag = tags[2];
+  shop.ball_03_price_tag = tags[3];
+  shop.ball_04_price_tag = tags[4];
+}
+
+void build_color_page(World& world, GameObject& page, GameObject& close) {
+  tab_highlight(world, page, 755.0f);
+  ColorShopScript& shop = page.add<ColorShopScript>(ColorShopScriptDesc{
+      .CloseButton = &close, .theme_01_Price = k_theme_prices[0], .theme_02_Price = k_theme_prices[1]});
+  const std::array<void (ColorShopScript::*)(), k_theme_count> handlers = {
+      &ColorShopScript::Theme_Default, &ColorShopScript::Theme_01, &ColorShopScript::Theme_02};
+  const std::array<const char*, k_theme_count> operations = {"Theme_Default", "Theme_01", "Theme_02"};
+  const std::array<const char*, k_theme_count> blurbs = {"The classic glow", "Cool sky, icy trail",
+                                                         "Deep night, golden trail"};
+  const glm::vec2 card_size(900.0f, 250.0f);
+  std::array<GameObject*, k_theme_count> buttons{}, markers{}, tags{};
+  for (int theme = 0; theme < k_theme_count; ++theme) {
+    const std::string id = theme == 0 ? "default" : "0" + std::to_string(theme);
+    GameObject& card = ui_node(world, page, "ThemeCard_" + id,
+                               top(card_size, {540.0f, 590.0f + 275.0f * static_cast<float>(theme)}));
+    face(card, k_card_face);
+    preview(world, card, "ThemePreview_" + id, placed({0.0f, 0.5f}, {230.0f, 230.0f}, {140.0f, 0.0f}),
+            {.skin = -1, .theme = theme});
+    add_label(world, card, "ThemeName_" + id, placed({0.0f, 0.5f}, {380.0f, 80.0f}, {460.0f, -34.0f}),
+              {.text = std::string(theme_name(theme)), .font_size = 66.0f, .align = TextAlign::left});
+    add_label(world, card, "ThemeBlurb_" + id, placed({0.0f, 0.5f}, {380.0f, 60.0f}, {460.0f, 40.0f}),
+              {.text = blurbs[theme],
+               .color = {1.0f, 1.0f, 1.0f, 0.85f},
+               .font_size = 38.0f,
+               .bold = false,
+               .align = TextAlign::left});
+    const RectDesc button_rect = placed({1.0f, 0.5f}, {230.0f, 100.0f}, {-145.0f, 8.0f});
+    const int price = theme == 0 ? 0 : k_theme_prices[theme - 1];
+    buttons[theme] =
+        &item_button(world, card, theme == 0 ? "Button_default" : "Button_" + id, button_rect, price,
+                     &tags[theme], k_colors_class, operations[theme], bind_operation(shop, handlers[theme]));
+    markers[theme] = &item_marker(world, card, "select_theme_" + id, button_rect);
+  }
+  shop.Button_default = buttons[0];
+  shop.Button_01 = buttons[1];
+  shop.Button_02 = buttons[2];
+  shop.select_theme_default = markers[0];
+  shop.select_theme_01 = markers[1];
+  shop.select_theme_02 = markers[2];
+  shop.theme_01_price_tag = tags[1];
+  shop.theme_02_price_tag = tags[2];
+}
+
+Text& tab(World& world, GameObject& bar, const char* name, const char* label, float x, glm::vec4 color,
+          ShopButtonScript& nav, void (ShopButtonScript::*op)(), const char* operation) {
+  GameObject& button = ui_node(world, bar, name, placed({0.0f, 0.5f}, {420.0f, 112.0f}, {x, 0.0f}));
+  button.add<Button>(
+      ButtonDesc{.operation = operation, .class_name = k_nav_class, .on_click = bind_operation(nav, op)});
+  return add_label(world, button, std::string(name) + "Text", fill_parent(),
+                   {.text = label, .color = color, .font_size = 62.0f});
+}
+
+}  // namespace
+
+void fill_shop_canvas(World& world, StartCanvasButtonScript& root) {
+  if (!root.Shope_Canvas) return;
+  GameObject& shop = *root.Shope_Canvas;
+  GameObject& ui = root.game_object();
+  // The boot scene's stand-in card gives way to the pages.
+  for (const char* stand_in : {"ShopCard", "ShopCardShadow"})
+    if (GameObject* old = child_named(shop, stand_in)) world.destroy(*old);
+
+  // The header wears the chosen theme's colour, so a new theme shows here the moment it is picked.
+  GameObject& header =
+      ui_node(world, shop, "ShopHeader",
+              {.anchor_min = {0, 0}, .anchor_max = {1, 0}, .pivot = {0.5f, 0.0f}, .size = {0, 270}});
+  Image& header_image = header.add<Image>(ImageDesc{.color = k_band_violet, .raycast_target = false});
+
+  GameObject* close = child_named(shop, "ShopCloseButton");
+  if (!close)
+    close = &add_round_button(
+        world, shop,
+        {.name = "ShopCloseButton", .rect = {}, .color = rgba8(255, 110, 110), .icon = SpriteKind::close});
+  if (auto* rect = close->get<RectTransform>()) {
+    rect->anchor_min = rect->anchor_max = {0.0f, 0.0f};
+    rect->offset = {110.0f, k_top_row};
+    rect->size = {150.0f, 150.0f};
+  }
+  if (GameObject* title = child_named(shop, "ShopTitle"))
+    if (auto* rect = title->get<RectTransform>()) rect->offset.y = k_top_row;
+
+  GameObject& balls = ui_node(world, shop, "BallsShop", fill_parent());
+  build_ball_page(world, balls, *close);
+  GameObject& colors = ui_node(world, shop, "ColorsShop", fill_parent(), false);
+  build_color_page(world, colors, *close);
+
+  ShopButtonScript& nav = shop.add<ShopButtonScript>(ShopButtonScriptDesc{
+      .ShopCanvas = &shop,
+      .GameOverCanvas = root.Game_Over_Panle2.get(),
+      .GameComleteCanvas = root.Game_Complete_Panle2.get(),
+      .BallsShop = &balls,
+      .ColorsShop = &colors,
+  });
+  GameObject& bar = ui_node(world, shop, "ShopTabs", top({880.0f, 136.0f}, {540.0f, 360.0f}));
+  Image& bar_image = face(bar, rgba8(30, 22, 70, 90));
+  nav.ballButton = &tab(world, bar, "BallsTab", "BALLS", 225.0f, k_white, nav, &ShopButtonScript::BallsButton,
+                        "BallsButton");
+  nav.colorButton = &tab(world, bar, "ColorsTab", "COLOURS", 655.0f, k_tab_grey, nav,
+                         &ShopButtonScript::ColorsButton, "ColorsButton");
+  header.add<Top_Image_Bg_Color_Script>(
+      Top_Image_Bg_Color_ScriptDesc{.targetImage = &header_image, .myImage = &bar_image});
+
+  // The 20-gem offer: gold and the video icon, like every video offer of the game.
+  add_label(world, shop, "ShopOfferHint", top({900.0f, 70.0f}, {540.0f, 1345.0f}),
+            {.text = "Watch a video, get 20 gems", .font_size = 46.0f, .bold = false});
+  GameObject& offer =
+      add_button(world, shop,
+                 {.name = "GameShop20diamondButton",
+                  .rect = top({640.0f, 180.0f}, {540.0f, 1470.0f}),
+                  .color = k_gold,
+                  .icon = SpriteKind::video,
+                  .label = "+20",
+                  .font_size = 100.0f,
+                  .operation = "WatchButton20diamond",
+                  .class_name = "WatchAdButtonScript",
+                  // Found when pressed: the offer's component may join "UI" after the shop is built.
+                  .on_click = [&world] {
+                    GameObject* ui_root = world.find("UI");
+                    if (auto* watch = ui_root ? ui_root->get<WatchAdButtonScript>() : nullptr)
+                      watch->WatchButton20diamond();
+                  }});
+  gem_icon(world, offer, placed({1.0f, 0.5f}, {100.0f, 100.0f}, {-120.0f, -6.0f}));
+  GameObject& spinner =
+      ui_node(world, offer, "ShopLoadingImage", placed({1.0f, 0.0f}, {84.0f, 84.0f}, {-16.0f, 16.0f}));
+  spinner.add<Image>(
+      ImageDesc{.sprite = ui_sprite(SpriteKind::spinner), .preserve_aspect = true, .raycast_target = false});
+  spinner.add<Animator>(AnimatorDesc{.clips = {{.kind = ClipKind::custom, .step = [](Animator& a, float) {
+                                                  a.game_object().get<Image>()->rotation_degrees =
+                                                      a.time() * 300.0f;
+                                                }}}});
+  shop.add<GamShopPanle>(GamShopPanleDesc{.WatchadButton = offer.get<Button>(), .LoadingImage = &spinner});
+
+  // The balance pulses while the offer's gems come in.
+  GameObject* balance = child_named(shop, "ShopBalance");
+  Animator* collect = balance ? &balance->add<Animator>(AnimatorDesc{.clips = {{.kind = ClipKind::pulse,
+                                                                                .parameter = "collect",
+                                                                                .seconds = 0.3f,
+                                                                                .amount = 0.1f}}})
+                              : nullptr;
+  if (auto* watch = ui.get<WatchAdButtonScript>()) {
+    watch->GameShopCloseButton = close->get<Button>();
+    watch->GameShop20diamondButton = offer.get<Button>();
+    watch->collectDiamondAnimation = collect;
+  }
+
+  if (auto* button = close->get<Button>()) {
+    button->operation = "CloseButton";
+    button->class_name = k_nav_class;
+    button->on_click = bind_operation(nav, &ShopButtonScript::CloseButton);
+  }
+  for (const char* name : {"ShopTitle", "ShopCloseButton", "ShopBalance"})
+    bring_to_front(child_named(shop, name));
+}
+
+}  // namespace sky

@@ -1,0 +1,77 @@
+#include "game/ui_root/add_collected_coins.h"
+
+#include "game/economy/point_script.h"
+#include "game/state/pref_keys.h"
+#include "game/ui_root/watch2_multiply.h"
+#include "platform/prefs/pref_store.h"
+
+namespace sky {
+namespace {
+
+constexpr double k_gift_wait = 0.03;
+constexpr int k_gift_steps = 10;
+constexpr int k_gift_step_gems = 2;
+
+void add_gems(World& world, int gems) {
+  if (PrefStore* prefs = world.services().prefs)
+    prefs->set_int(k_jems_value, prefs->get_int(k_jems_value, 0) + gems);
+}
+
+}  // namespace
+
+double count_up_wait(int coins) {
+  if (coins <= 30) return 0.02;
+  if (coins <= 60) return 0.005;
+  return 0.0001;
+}
+
+void AddCollectedCoins::start() {
+  if (GameObject* ui = world().find("UI")) watch2Multiply = ui->get<Watch2Multiply>();
+  if (GameObject* sound = world().find("SoundManager")) soundManager = sound->get<SoundManager>();
+}
+
+void AddCollectedCoins::update() {
+  if (soundManager) return;
+  if (GameObject* sound = world().find("SoundManager")) soundManager = sound->get<SoundManager>();
+}
+
+void AddCollectedCoins::WaitAndRun(float time) {
+  start_routine(WaitAndRunSequence(time));
+}
+
+Routine AddCollectedCoins::WaitAndRunSequence(float time) {
+  co_await wait_seconds(time);
+  Add_Points();
+}
+
+void AddCollectedCoins::Add_Points() {
+  if (collectDiamond) collectDiamond->set_float("collect", 1.0f);
+  start_routine(Wait_Micro());
+}
+
+Routine AddCollectedCoins::Wait_Micro() {
+  if (PointScript::collected_coins == 0) {
+    co_await wait_seconds(k_gift_wait);
+    for (int i = 0;;) {
+      add_gems(world(), k_gift_step_gems);
+      if (++i >= k_gift_steps) break;
+      co_await wait_seconds(k_gift_wait);
+    }
+  } else {
+    if (soundManager) soundManager->Collect_Continue_Play();
+    // The pace is fixed at the start; the amount is read at every step, so a late doubling is paid too.
+    const double wait = count_up_wait(PointScript::collected_coins);
+    int i = 0;
+    if (i < PointScript::collected_coins) {
+      co_await wait_seconds(wait);
+      for (;;) {
+        add_gems(world(), 1);
+        if (++i >= PointScript::collected_coins) break;
+        co_await wait_seconds(wait);
+      }
+    }
+  }
+  if (watch2Multiply) watch2Multiply->NextButtonEnable();
+}
+
+}  // namespace sky

@@ -1,0 +1,44 @@
+#pragma once
+// `AddCollectedCoins`, on "UI": the count-up that moves the run's gems (`PointScript.collected_coins`, C)
+// into the balance one gem at a time, each stored at once, with the gem animation ("collect" = 1) and the
+// tally sound, then shows the next-level button. The pace is chosen once from C at the start; C is read
+// again at every step, so a doubling that arrives meanwhile is paid in full. A run whose C is exactly 0
+// gets a flat gift of 20 in ten steps of 2 and no sound.
+// It does not stop the tally sound or reset "collect" (the next level's load does that).
+// Library: sky_outcome_rewards.
+#include "engine/ref.h"
+#include "engine/world.h"
+#include "game/services/sound_manager.h"
+#include "platform/ui/animator.h"
+
+namespace sky {
+
+class Watch2Multiply;
+
+// Seconds between gems for a count-up of `coins`: 0.02 up to 30, 0.005 up to 60, 0.0001 above.
+double count_up_wait(int coins);
+
+class AddCollectedCoins final : public ComponentOf<AddCollectedCoins> {
+ public:
+  explicit AddCollectedCoins(Animator* collect = nullptr) : collectDiamond(collect) {}
+
+  Ref<Watch2Multiply> watch2Multiply;
+  Ref<SoundManager> soundManager;
+  Ref<Animator> collectDiamond;
+
+  // Finds the choices on "UI" and the sound manager.
+  void start() override;
+  // Looks for the sound manager again while it is missing.
+  void update() override;
+
+  // Starts the count-up `time` seconds from now.
+  void WaitAndRun(float time);
+  // Starts the gem animation and the count-up now.
+  void Add_Points();
+
+ private:
+  Routine WaitAndRunSequence(float time);
+  Routine Wait_Micro();
+};
+
+}  // namespace sky

@@ -1,0 +1,79 @@
+#include "game/ui_root/watch2_multiply.h"
+
+#include "game/economy/point_script.h"
+#include "game/ui_root/add_collected_coins.h"
+
+namespace sky {
+namespace {
+
+// The count-up starts a moment after the choice, once the panel has settled.
+constexpr float k_count_up_delay = 0.1f;
+
+void show(const Ref<GameObject>& object, bool on) {
+  if (object) object->set_active(on);
+}
+
+// The connection notice is the ad service object's first child; it hides itself.
+void show_connection_notice(World& world) {
+  GameObject* ads = world.find("AdsManager");
+  if (GameObject* notice = ads ? ads->child(0) : nullptr) notice->set_active(true);
+}
+
+}  // namespace
+
+Watch2Multiply::Watch2Multiply(Watch2MultiplyDesc desc)
+    : WatchMultiButton(desc.WatchMultiButton),
+      NextButton(desc.NextButton),
+      nothanks_button(desc.nothanks_button) {}
+
+void Watch2Multiply::start() {
+  if (GameObject* ui = world().find("UI")) addCollectedCoins = ui->get<AddCollectedCoins>();
+  if (GameObject* ads = world().find("AdsManager")) admob_script = ads->get<Admob_Banner_Script>();
+}
+
+void Watch2Multiply::WatchMultiplay() {
+  if (is_connected(world()) && admob_script && admob_script->rewarded_loaded()) {
+    admob_script->Show_Admob_Rewarded();
+    show(WatchMultiButton, false);
+    show(nothanks_button, false);
+    // Started with the video, not by its reward: game time stands still while the video covers the game,
+    // so a reward earned before it closes doubles what this count-up pays.
+    if (addCollectedCoins) addCollectedCoins->WaitAndRun(k_count_up_delay);
+    return;
+  }
+  show_connection_notice(world());
+  if (admob_script) admob_script->RequestRewarded();
+}
+
+void Watch2Multiply::UserGetReward() {
+  PointScript::collected_coins *= 2;
+  PointScript::collected_coins_2 *= 2;
+  show(WatchMultiButton, false);
+  show(nothanks_button, false);
+}
+
+void Watch2Multiply::NoThanksButton() {
+  if (is_connected(world()) && admob_script && admob_script->interstitial_loaded()) {
+    // The ad service calls `NoThanksPerform` once the interstitial is over.
+    admob_script->Show_Admob_intersticial();
+    return;
+  }
+  NoThanksPerform();
+  if (admob_script) admob_script->RequestInterstitial();
+}
+
+void Watch2Multiply::NoThanksPerform() {
+  show(WatchMultiButton, false);
+  show(nothanks_button, false);
+  if (addCollectedCoins) addCollectedCoins->WaitAndRun(k_count_up_delay);
+}
+
+void Watch2Multiply::NextButtonEnable() {
+  show(NextButton, true);
+}
+
+void TextWatchMulti::on_enable() {
+  if (WatchMultiButton) WatchMultiButton->set_active(true);
+}
+
+}  // namespace sky
