@@ -1,0 +1,79 @@
+// The handlers `Admob_Banner_Script` subscribes on every ad object it makes: fresh requests after closes
+// and failures, the revive video's `videoLoaded`, the level-complete panel going on without the doubling
+// once an interstitial is over, and the reward handed to whichever panel is open.
+#include "game/services/admob_banner_script.h"
+#include "game/ui_root/watch2_multiply.h"
+#include "game/ui_root/watch_ad_button_script.h"
+
+namespace sky {
+namespace {
+
+bool is_open(const Ref<GameObject>& panel) {
+  return panel && panel->active_self();
+}
+
+template <class T>
+T* on_ui_root(World& world) {
+  GameObject* ui = world.find("UI");
+  return ui ? ui->get<T>() : nullptr;
+}
+
+void no_thanks_perform(World& world) {
+  if (auto* multiply = on_ui_root<Watch2Multiply>(world)) multiply->NoThanksPerform();
+}
+
+}  // namespace
+
+void Admob_Banner_Script::HandleOnAdFailedToLoadBanner() {
+  if (is_connected(world())) RequestBanner();
+}
+
+void Admob_Banner_Script::HandleOnAdClosed() {
+  RequestInterstitial();
+  if (is_open(GameCompleteCanavas)) no_thanks_perform(world());
+}
+
+void Admob_Banner_Script::HandleOnAdFailedToLoad() {
+  if (!is_connected(world())) return;
+  if (is_open(GameCompleteCanavas)) no_thanks_perform(world());
+  RequestInterstitial();
+}
+
+void Admob_Banner_Script::HandleOnAdLeavingApplication() {
+  if (!is_open(GameCompleteCanavas)) return;
+  no_thanks_perform(world());
+  RequestInterstitial();
+}
+
+void Admob_Banner_Script::HandleRewardedAdLoaded() {}
+
+void Admob_Banner_Script::HandleRewardedAdFailedToLoad() {
+  if (is_connected(world())) RequestRewarded();
+}
+
+void Admob_Banner_Script::HandleRewardedAdOpening() {
+  if (is_open(GameOverCanavas)) WatchAdButtonScript::videoLoaded = true;
+}
+
+void Admob_Banner_Script::HandleRewardedAdFailedToShow() {
+  if (GameObject* notice = game_object().child(0)) notice->set_active(true);
+  if (is_open(GameOverCanavas)) WatchAdButtonScript::videoLoaded = false;
+  RequestRewarded();
+}
+
+void Admob_Banner_Script::HandleUserEarnedReward() {
+  // The shop can lie over either outcome panel and takes precedence; the doubling comes before a revive.
+  if (is_open(GameShopCanavas)) {
+    if (auto* offers = on_ui_root<WatchAdButtonScript>(world())) offers->UserGet20Diamond();
+  } else if (is_open(GameCompleteCanavas)) {
+    if (auto* multiply = on_ui_root<Watch2Multiply>(world())) multiply->UserGetReward();
+  } else if (is_open(GameOverCanavas)) {
+    if (auto* offers = on_ui_root<WatchAdButtonScript>(world())) offers->UserGetLife();
+  }
+}
+
+void Admob_Banner_Script::HandleRewardedAdClosed() {
+  RequestRewarded();
+}
+
+}  // namespace sky

@@ -1,0 +1,76 @@
+#include "game/services/ad_settings.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/device/assets.h"
+#include "platform/device/log.h"
+
+namespace sky {
+namespace {
+
+using nlohmann::json;
+
+// A key that is absent keeps its default; one of the wrong type is an error.
+bool read_set(const json& file, const char* key, AdIdentifiers& ids, std::string& error) {
+  if (!file.contains(key)) return true;
+  const json& set = file[key];
+  if (!set.is_object()) {
+    error = std::string("\"") + key + "\" must be an object";
+    return false;
+  }
+  const std::pair<const char*, std::string*> fields[] = {{"app_id", &ids.app_id},
+                                                         {"banner", &ids.banner},
+                                                         {"interstitial", &ids.interstitial},
+                                                         {"rewarded", &ids.rewarded}};
+  for (const auto& [name, value] : fields) {
+    if (!set.contains(name)) continue;
+    if (!set[name].is_string()) {
+      error = std::string("\"") + key + "." + name + "\" must be a string";
+      return false;
+    }
+    *value = set[name].get<std::string>();
+  }
+  return true;
+}
+
+}  // namespace
+
+AdSettings load_ad_settings(const std::filesystem::path& path, std::string& error) {
+  std::ifstream in(path);
+  if (!in) {
+    error = "cannot open " + path.string();
+    return {};
+  }
+  const json file = json::parse(in, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
+  if (file.is_discarded() || !file.is_object()) {
+    error = path.string() + " is not a JSON object";
+    return {};
+  }
+  AdSettings settings;
+  if (file.contains("isTeting")) {
+    if (!file["isTeting"].is_boolean()) {
+      error = "\"isTeting\" must be true or false";
+      return {};
+    }
+    settings.isTeting = file["isTeting"].get<bool>();
+  }
+  if (!read_set(file, "test", settings.test, error) ||
+      !read_set(file, "production", settings.production, error))
+    return {};
+  const AdIdentifiers& ids = settings.chosen();
+  if (ids.app_id.empty() || ids.banner.empty() || ids.interstitial.empty() || ids.rewarded.empty()) {
+    error = std::string("the ") + (settings.isTeting ? "test" : "production") + " identifiers are incomplete";
+    return {};
+  }
+  return settings;
+}
+
+AdSettings shipped_ad_settings() {
+  std::string error;
+  AdSettings settings = load_ad_settings(asset_dir() / "settings" / "ads.json", error);
+  if (!error.empty()) log_warning("ad settings: " + error + "; using the test identifiers");
+  return settings;
+}
+
+}  // namespace sky

@@ -1,0 +1,145 @@
+#include "game/ui_root/watch_ad_button_script.h"
+
+#include "game/runner/player_follower.h"
+#include "game/runner/runner_rig.h"
+#include "game/services/admob_banner_script.h"
+#include "game/services/sound_manager.h"
+#include "game/state/pref_keys.h"
+#include "game/ui_root/game_over_script.h"
+#include "game/ui_root/start_canvas_button_script.h"
+#include "platform/device/log.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/prefs/pref_store.h"
+
+namespace sky {
+namespace {
+
+// The balls come back at the inside edges of their lanes.
+constexpr float k_revive_left_x = -0.3f;
+constexpr float k_revive_right_x = 0.3f;
+
+template <class T>
+Ref<T> component_of(World& world, std::string_view name) {
+  GameObject* object = world.find(name);
+  return object ? Ref<T>(object->get<T>()) : Ref<T>();
+}
+
+void switch_gravity_on(GameObject& ball) {
+  if (auto* body = ball.get<RigidBody>()) body->set_use_gravity(true);
+}
+
+}  // namespace
+
+RevivePlacement revive_placement(bool dropped, bool long_path, int level) {
+  if (dropped)
+    return long_path ? RevivePlacement{8.0f, "Is Long path"} : RevivePlacement{5.0f, "Normal Drop"};
+  if (level <= 23) return {2.7f, "less 24"};
+  if (level <= 30) return {2.7f, "NoLongpath"};
+  if (level <= 46) return {2.7f, "less 46 greter 31"};
+  return {3.5f, "greter 47"};
+}
+
+float revive_ball_height(int level) {
+  return level <= 46 ? 0.9f : 10.0f;
+}
+
+WatchAdButtonScript::WatchAdButtonScript(WatchAdButtonScriptDesc desc)
+    : Game_Over_Panel(desc.Game_Over_Panel),
+      GetLifeButton(desc.GetLifeButton),
+      collectDiamondAnimation(desc.collectDiamondAnimation),
+      GameShopCloseButton(desc.GameShopCloseButton),
+      GameShop20diamondButton(desc.GameShop20diamondButton) {}
+
+void WatchAdButtonScript::start() {
+  admob_script = component_of<Admob_Banner_Script>(world(), "AdsManager");
+  soundManager = component_of<SoundManager>(world(), "SoundManager");
+  videoLoaded = false;
+}
+
+void WatchAdButtonScript::update() {
+  // The rig goes with its level scene: a missing one means a new level to follow.
+  if (!Player_Postion) {
+    if (GameObject* rig = world().find("Player")) {
+      Player_Postion = rig;
+      Player_Left = world().find("PLayer_Left");
+      Player_Right = world().find("PLayer_Right");
+    }
+  }
+  if (!soundManager) soundManager = component_of<SoundManager>(world(), "SoundManager");
+  if (!admob_script) admob_script = component_of<Admob_Banner_Script>(world(), "AdsManager");
+}
+
+void WatchAdButtonScript::show_connection_notice() {
+  GameObject* ads = world().find("AdsManager");
+  if (GameObject* notice = ads ? ads->child(0) : nullptr) notice->set_active(true);
+}
+
+void WatchAdButtonScript::WatchButton() {
+  if (!admob_script) return;
+  if (is_connected(world())) {
+    if (!admob_script->rewarded_loaded()) admob_script->RequestRewarded();
+    admob_script->Show_Admob_Rewarded();
+  } else {
+    show_connection_notice();
+    admob_script->RequestRewarded();
+  }
+}
+
+void WatchAdButtonScript::WatchButton20diamond() {
+  if (!admob_script) return;
+  if (is_connected(world()) && admob_script->rewarded_loaded()) {
+    admob_script->Show_Admob_Rewarded();
+  } else {
+    show_connection_notice();
+    admob_script->RequestRewarded();
+  }
+}
+
+void WatchAdButtonScript::UserGetLife() {
+  PlayerController::isHandTouched = false;
+  PlayerFollower::isGameOver = false;
+  if (Game_Over_Panel) Game_Over_Panel->set_active(false);
+  if (!Player_Left || !Player_Right || !Player_Postion) return;
+  if (!Player_Left->active_self()) Player_Left->set_active(true);
+  if (!Player_Right->active_self()) Player_Right->set_active(true);
+
+  PrefStore* prefs = world().services().prefs;
+  const int level = prefs ? prefs->get_int(k_last_played_level, 0) : 0;
+  const float height = revive_ball_height(level);
+  const float z = Player_Left->position().z;
+  Player_Left->set_position({k_revive_left_x, height, z});
+  Player_Right->set_position({k_revive_right_x, height, z});
+
+  const RevivePlacement placement =
+      revive_placement(GameOverScript::isDropped, StartCanvasButtonScript::isLongpath, level);
+  Player_Postion->translate({0.0f, 0.0f, placement.distance});
+  log_debug(placement.log_line);
+
+  // A fall switched gravity off and stopped the balls; an obstacle touched neither.
+  if (GameOverScript::isDropped) {
+    GameOverScript::isDropped = false;
+    switch_gravity_on(*Player_Left);
+    switch_gravity_on(*Player_Right);
+  }
+}
+
+void WatchAdButtonScript::UserGet20Diamond() {
+  start_routine(CollectDiamond());
+}
+
+Routine WatchAdButtonScript::CollectDiamond() {
+  if (GameShopCloseButton) GameShopCloseButton->interactable = false;
+  if (GameShop20diamondButton) GameShop20diamondButton->interactable = false;
+  if (collectDiamondAnimation) collectDiamondAnimation->set_float("collect", 1.0f);
+  if (soundManager) soundManager->Collect_Continue_Play();
+  for (int step = 0; step < k_ad_gems_steps; ++step) {
+    if (PrefStore* prefs = world().services().prefs)
+      prefs->set_int(k_jems_value, prefs->get_int(k_jems_value) + k_ad_gems_step);
+    co_await wait_seconds(k_ad_gems_step_seconds);
+  }
+  if (collectDiamondAnimation) collectDiamondAnimation->set_float("collect", 0.0f);
+  if (GameShopCloseButton) GameShopCloseButton->interactable = true;
+  if (GameShop20diamondButton) GameShop20diamondButton->interactable = true;
+}
+
+}  // namespace sky

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+
+#include "game/services/ad_settings.h"
+
+namespace sky::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AdSettingsFile : public ::testing::Test {
+ protected:
+  AdSettingsFile() : path(fs::path(::testing::TempDir()) / ("ads_" + std::to_string(getpid()) + ".json")) {}
+  ~AdSettingsFile() override { fs::remove(path); }
+  AdSettings load(const std::string& text) {
+    std::ofstream(path) << text;
+    error.clear();
+    return load_ad_settings(path, error);
+  }
+
+  fs::path path;
+  std::string error;
+};
+
+TEST_F(AdSettingsFile, ReadsBothSetsAndTheChoice) {
+  const AdSettings s = load(R"({"isTeting": false,
+    "test": {"app_id": "a", "banner": "b", "interstitial": "c", "rewarded": "d"},
+    "production": {"app_id": "P", "banner": "Q", "interstitial": "R", "rewarded": "S"}})");
+  EXPECT_EQ(error, "");
+  EXPECT_FALSE(s.isTeting);
+  EXPECT_EQ(s.chosen().app_id, "P");
+  EXPECT_EQ(s.chosen().rewarded, "S");
+  EXPECT_EQ(s.test.banner, "b");
+}
+
+TEST_F(AdSettingsFile, BadFilesFallBackToTheTestDefaultsWithAReason) {
+  const AdSettings defaults;
+  for (const char* text : {"", "[1, 2]", "{\"isTeting\": \"yes\"}", "{\"test\": 3}",
+                           "{\"test\": {\"banner\": 7}}", "{\"isTeting\": false}", "{\"isTeting\": true,"}) {
+    const AdSettings s = load(text);
+    EXPECT_NE(error, "") << text;
+    EXPECT_TRUE(s.isTeting) << text;
+    EXPECT_EQ(s.chosen().app_id, defaults.test.app_id) << text;
+  }
+}
+
+TEST_F(AdSettingsFile, AMissingFileIsAnErrorNotACrash) {
+  std::string missing_error;
+  const AdSettings s = load_ad_settings(path.string() + ".absent", missing_error);
+  EXPECT_NE(missing_error, "");
+  EXPECT_TRUE(s.isTeting);
+}
+
+TEST_F(AdSettingsFile, AbsentKeysKeepTheirDefaults) {
+  const AdSettings s = load(R"({"test": {"banner": "mine"}})");
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(s.test.banner, "mine");
+  EXPECT_EQ(s.test.rewarded, AdSettings{}.test.rewarded);
+}
+
+TEST(ShippedAdSettings, TheFileTheBuildCopiesReadsCleanly) {
+  std::string error;
+  const AdSettings s = load_ad_settings(fs::path(SKYDUO_ASSETS_DIR) / "settings" / "ads.json", error);
+  EXPECT_EQ(error, "");
+  EXPECT_TRUE(s.isTeting);
+}
+
+}  // namespace
+}  // namespace sky::test
