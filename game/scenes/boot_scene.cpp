@@ -223,41 +223,20 @@ void build_setting_panel(World& world, GameObject& panel) {
                     .on_click = bind_operation(settings, &SoundUIManager::CloseButton)});
 }
 
-// --- shop canvas: its pages come with the shop itself; for now a title, the balance and a way out
+// --- shop canvas: the frame of the shop (background, title, balance, close); its pages, tabs and the
+// close button's binding come with the shop itself
 
-Text& build_shop_canvas(World& world, GameObject& shop, StartCanvasButtonScript& ui) {
+Text& build_shop_canvas(World& world, GameObject& shop) {
   shop.add<Canvas>(CanvasDesc{.sort_order = k_shop_layer});
   ui_node(world, shop, "ShopBackground", fill_parent())
       .add<Image>(ImageDesc{.sprite = gradient_sprite({0.42f, 0.3f, 0.78f}, {0.62f, 0.5f, 0.92f})});
   add_label(world, shop, "ShopTitle", placed({0.5f, 0.0f}, {700.0f, 160.0f}, {0.0f, 220.0f}),
             title_text("SHOP", 130.0f));
-  GameObject& card = add_card(world, shop, "ShopCard", placed({0.5f, 0.45f}, {900.0f, 700.0f}), k_band_sky);
-  ui_node(world, card, "ShopGem", placed({0.5f, 0.35f}, {220.0f, 220.0f}))
-      .add<Image>(ImageDesc{.color = k_gem_green,
-                            .sprite = ui_sprite(SpriteKind::gem),
-                            .preserve_aspect = true,
-                            .raycast_target = false});
-  add_label(world, card, "ShopSoon", placed({0.5f, 0.72f}, {800.0f, 200.0f}),
-            {.text = "New balls and colours\nare on their way!", .font_size = 62.0f, .wrap = true});
-
-  // Closing brings back the covered part of whichever outcome panel is open.
-  auto close = [ref = Ref<StartCanvasButtonScript>(&ui)] {
-    StartCanvasButtonScript* root = ref.get();
-    if (!root || !root->Shope_Canvas || !root->Shope_Canvas->active_self()) return;
-    root->Shope_Canvas->set_active(false);
-    if (root->Game_Complete_Panle && root->Game_Complete_Panle->active_self() && root->Game_Complete_Panle2)
-      root->Game_Complete_Panle2->set_active(true);
-    if (root->Game_Over_Panle && root->Game_Over_Panle->active_self() && root->Game_Over_Panle2)
-      root->Game_Over_Panle2->set_active(true);
-  };
   add_round_button(world, shop,
                    {.name = "ShopCloseButton",
                     .rect = placed({0.0f, 0.0f}, {150.0f, 150.0f}, {120.0f, 140.0f}),
                     .color = rgba8(255, 110, 110),
-                    .icon = SpriteKind::close,
-                    .operation = "CloseButton",
-                    .class_name = "ShopButtonScript",
-                    .on_click = close});
+                    .icon = SpriteKind::close});
   return add_balance_pill(world, shop, "ShopBalance", top_right({270.0f, 100.0f}, {40.0f, 80.0f}));
 }
 
@@ -435,7 +414,7 @@ GameObject& build_ui_root(World& world) {
   build_setting_panel(world, setting);
 
   GameObject& shop = ui_node(world, ui, "Shope_Canvas", fill_parent(), false);
-  Text& shop_balance = build_shop_canvas(world, shop, root);
+  Text& shop_balance = build_shop_canvas(world, shop);
 
   // Filled by the end-of-game screens.
   ui_node(world, ui, "AllCompletePanle", fill_parent(), false);

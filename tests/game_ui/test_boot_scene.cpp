@@ -39,7 +39,8 @@ class BootSceneTest : public GameUiTest {
     if (!target) return false;
     input.inject_touch_down(1, target->center.x, target->center.y);
     input.inject_touch_up(1);
-    frames(2);  // the touch begins in one frame and ends in the next
+    // The touch begins in one frame and clicks as it ends in the next; a third lays out what it opened.
+    frames(3);
     return true;
   }
 
