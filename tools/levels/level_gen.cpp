@@ -249,7 +249,7 @@ class Builder final {
     split_ = band_ == 3;
     calm_end_ = 10.0f * forw + 1.0f;
     // Harder levels end in a stretch that may leave no revive: dense elements, climbs, zigzags.
-    late_from_ = length_ * lerp(0.9f, 0.55f, plan.tight);
+    late_from_ = length_ * lerp(0.9f, 0.45f, plan.tight);
   }
 
   LevelData build() {
@@ -494,13 +494,53 @@ class Builder final {
   bool keep_middle(float z0, float z1, Rng& r) const {
     const float share = z0 < late_from_ ? 1.0f : std::clamp(1.6f - 2.0f * tight(), 0.0f, 1.0f);
     if (!r.chance(share)) return false;
-    const float forw = plan_.forwSpeed;
+    return in_landings(z0, z1);
+  }
+
+  // The run a ball revived at x = 0.3 needs to steer clear of something closing the middle.
+  float escape() const {
     const float side = plan_.level > 40 ? 6.0f : plan_.level > 20 ? 5.0f : 4.5f;
-    const float escape = 0.95f + 1.5f * forw / (0.8f * side);
+    return 0.95f + 1.5f * plan_.forwSpeed / (0.8f * side);
+  }
+
+  bool in_landings(float z0, float z1) const {
     for (const Cut& c : landing_shadows()) {
-      if (z0 - escape < c.z1 && z1 + 0.95f > c.z0) return true;
+      if (z0 - escape() < c.z1 && z1 + 0.95f > c.z0) return true;
     }
     return false;
+  }
+
+  // The first z from `z` on where a block closing the middle stands clear of every revive's landing.
+  float past_landings(float z) const {
+    const float half = depth() * 0.5f;
+    for (int pass = 0; pass < 8; ++pass) {
+      bool moved = false;
+      for (const Cut& c : landing_shadows()) {
+        if (z - half - escape() < c.z1 && z + half + 0.95f > c.z0) {
+          z = c.z1 + escape() + half + 0.01f;
+          moved = true;
+        }
+      }
+      if (!moved) break;
+    }
+    return z;
+  }
+
+  // One lane's block at `at`: an outer one, or an inner one, which waits a little where a revive would
+  // run into it; returns where the block went.
+  float lane_block_in_turn(float s, float at, Rng& r) {
+    const bool outer = r.chance(0.5f);
+    if (!outer && keep_middle(at - depth() * 0.5f, at + depth() * 0.5f, r)) {
+      const float later = past_landings(at);
+      if (later - at <= plan_.forwSpeed * 0.8f) {
+        lane_block(s, false, later, r);
+        return later;
+      }
+      lane_block(s, true, at, r);
+      return at;
+    }
+    lane_block(s, outer, at, r);
+    return at;
   }
 
   // A block between |x| = a and |x| = b on the side `s` (-1 left, +1 right).
@@ -525,19 +565,11 @@ class Builder final {
     }
   }
 
-  // An inner block closes the middle: not where a revive has just landed the balls.
-  bool outer_here(float z, Rng& r) const {
-    const bool outer = r.chance(0.5f);
-    return outer || keep_middle(z - depth() * 0.5f, z + depth() * 0.5f, r);
-  }
-
   std::optional<Cut> place_block(float z, Rng& r) {
     const int n = 1 + (r.chance(0.4f + tight() * 0.4f) ? 1 : 0);
     float at = z;
     for (int i = 0; i < n; ++i) {
-      const float s = r.sign();
-      lane_block(s, outer_here(at, r), at, r);
-      at += plan_.forwSpeed * lerp(1.4f, 0.6f, tight());
+      at = lane_block_in_turn(r.sign(), at, r) + plan_.forwSpeed * lerp(1.4f, 0.6f, tight());
     }
     return Cut{z, at - plan_.forwSpeed * lerp(1.4f, 0.6f, tight()) + depth()};
   }
@@ -548,7 +580,7 @@ class Builder final {
     // way of the next one.
     const float step = plan_.forwSpeed * lerp(1.4f, 0.45f, tight());
     float s = r.sign(), at = z;
-    for (int i = 0; i < n; ++i, at += step, s = -s) lane_block(s, outer_here(at, r), at, r);
+    for (int i = 0; i < n; ++i, s = -s) at = lane_block_in_turn(s, at, r) + step;
     return Cut{z, at - step + depth()};
   }
 
@@ -558,7 +590,14 @@ class Builder final {
     bool outward = r.chance(0.5f);
     float at = z;
     for (int i = 0; i < n; ++i, at += step, outward = !outward) {
-      if (outward && keep_middle(at - depth() * 0.5f, at + depth() * 0.5f, r)) outward = false;
+      if (outward && keep_middle(at - depth() * 0.5f, at + depth() * 0.5f, r)) {
+        const float later = past_landings(at);
+        if (later - at <= plan_.forwSpeed * 0.8f) {
+          at = later;
+        } else {
+          outward = false;
+        }
+      }
       if (outward) {
         // One block over the middle sends both balls out.
         const float b = lerp(0.85f, 1.05f, tight()) + r.uniform(-0.05f, 0.05f);
@@ -664,12 +703,13 @@ class Builder final {
     place_one_shuttle(z, r, s, false);
     const float after = plan_.forwSpeed * lerp(0.9f, 0.5f, tight());
     // The block then asks the ball the shuttle pushed inside to go out again, or the other ball to move.
+    float last = z + after;
     if (r.chance(0.5f) && !keep_middle(z + after - depth() * 0.5f, z + after + depth() * 0.5f, r)) {
       lane_block(s, false, z + after, r);
     } else {
-      lane_block(-s, outer_here(z + after * 0.5f, r), z + after * 0.5f, r);
+      last = std::max(last, lane_block_in_turn(-s, z + after * 0.5f, r));
     }
-    return Cut{z - 0.4f, z + after + depth()};
+    return Cut{z - 0.4f, last + depth()};
   }
 
   void spinner(float x, float z, float bar, Rng& r) {
@@ -710,12 +750,21 @@ class Builder final {
     return Cut{z - 0.5f, z + 6.5f};
   }
 
+  // A narrow stretch is narrower than a ball's reach, so its outer edges are exposed; what stands on it
+  // sends the balls out towards them: a turning bar over the middle or blocks on the inside, in turn.
   std::optional<Cut> place_narrow(float z, Rng& r) {
     const float run = plan_.forwSpeed * r.uniform(2.0f, 3.5f);
     if (!flat_over(z - 1.0f, z + run + 1.0f)) return std::nullopt;
     narrows_.push_back({q(z), q(z + run)});
-    // A turning bar over the middle of the narrow stretch keeps both balls near its exposed edges.
-    if (r.chance(0.5f)) spinner(0.0f, z + run * 0.5f, lerp(1.4f, 1.8f, tight()), r);
+    if (r.chance(0.4f)) {
+      spinner(0.0f, z + run * 0.5f, lerp(1.4f, 1.8f, tight()), r);
+      return Cut{z, z + run};
+    }
+    const float step = plan_.forwSpeed * lerp(1.2f, 0.6f, tight());
+    float s = r.sign();
+    for (float at = z + step * 0.5f; at < z + run - 1.0f; at += step, s = -s) {
+      lane_block(s, keep_middle(at - depth() * 0.5f, at + depth() * 0.5f, r), at, r);
+    }
     return Cut{z, z + run};
   }
 
