@@ -1,0 +1,65 @@
+#include "game/runner/player_follower.h"
+
+#include "game/state/level_rules.h"
+#include "game/state/pref_keys.h"
+#include "game/ui_root/start_canvas_button_script.h"
+#include "platform/prefs/pref_store.h"
+#include "platform/render/material.h"
+
+namespace sky {
+namespace {
+
+// The camera keeps the height it has in the scene where the track is flat (up to 20, and 31 to 33).
+bool follows_height(int level) {
+  return (level >= 21 && level <= 30) || level >= 34;
+}
+
+}  // namespace
+
+PlayerFollower::PlayerFollower(PlayerFollowerDesc desc)
+    : Player(desc.Player), Player_Left(desc.Player_Left) {}
+
+void PlayerFollower::start() {
+  PrefStore* prefs = world().services().prefs;
+  if (prefs) prefs->set_int(k_watched_ad, 1);
+  StartCanvasButtonScript::isLongDropped = false;
+  StartCanvasButtonScript::isLongpath = false;
+  isGameComplete = false;
+  isGameOver = false;
+
+  if (!world().find("UI")) return;
+  const int level = prefs ? prefs->get_int(k_last_played_level, 0) : 0;
+  GameObject* label = world().find("CurruntLevelText");
+  if (!label || !(CurruntLevelText = label->get<Text>())) return;
+  CurruntLevelText->text = level_text(level);
+
+  GameObject* badge = world().find("LevelTextImage");
+  if (!badge || !(bg_Image = badge->get<Image>())) return;
+  switch (level_band(level)) {
+    case 1:
+      bg_Image->color = rgba8(182, 117, 245, 150);
+      break;
+    case 2:
+      bg_Image->color = rgba8(118, 184, 245, 150);
+      break;
+    case 3:
+      bg_Image->color = rgba8(78, 105, 140, 150);
+      break;
+    default:
+      break;  // past the last level the badge keeps its scene colour
+  }
+}
+
+void PlayerFollower::late_update() {
+  if (!Player || !Player_Left) return;
+  if (isGameOver || isGameComplete) return;
+  PrefStore* prefs = world().services().prefs;
+  const int level = prefs ? prefs->get_int(k_last_played_level, 0) : 0;
+  GameObject& rig = game_object();
+  const glm::vec3 own = rig.position();
+  const glm::vec3 ball = Player_Left->position();
+  const float height = follows_height(level) ? ball.y + k_above : own.y;
+  rig.set_position({own.x, height, ball.z - k_behind});
+}
+
+}  // namespace sky

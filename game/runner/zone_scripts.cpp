@@ -1,0 +1,33 @@
+#include "game/runner/zone_scripts.h"
+
+#include "game/ui_root/start_canvas_button_script.h"
+#include "platform/device/log.h"
+
+namespace sky {
+namespace {
+
+bool is_ball(const GameObject& object) {
+  return object.tag() == "Player_Left" || object.tag() == "Player_Right";
+}
+
+void withdraw_revive(const GameObject& ball) {
+  if (!is_ball(ball)) return;
+  StartCanvasButtonScript::isLongDropped = true;
+  log_debug(ball.tag());
+}
+
+}  // namespace
+
+void NOWatchadColliderScript::on_trigger_enter(GameObject& other) {
+  withdraw_revive(other);
+}
+
+void NOWatchadColliderScript::on_collision_enter(GameObject& other) {
+  withdraw_revive(other);
+}
+
+void LongPathScript::on_trigger_enter(GameObject& other) {
+  if (is_ball(other) && enemy) enemy->set_active(false);
+}
+
+}  // namespace sky
