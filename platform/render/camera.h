@@ -12,7 +12,7 @@ namespace sky {
 
 struct CameraSettings {
   float fov_y_degrees = 60.0f;  // vertical; a portrait screen is tall, so this is the wide angle
-  float near_plane = 0.3f;
+  float near_plane = 0.5f;
   float far_plane = 250.0f;
   // The sky is a gradient over view direction: zenith, horizon haze (the fog colour), and below.
   glm::vec3 sky_top{0.24f, 0.5f, 0.95f};

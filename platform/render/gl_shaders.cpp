@@ -96,45 +96,50 @@ void main() {
 }
 )";
 
-const char* const k_glossy_fragment = "#version 300 es\nprecision highp float;\n" SKY_GLSL LIGHT_GLSL R"(
+// Compiled once per skin pattern (PATTERN 0 none, 1 stripes, 2 checks, 3 dots, 4 band): a software GL
+// driver runs every branch of a shader, so each variant carries only its own pattern.
+const char* const k_glossy_fragment = "precision highp float;\n" SKY_GLSL LIGHT_GLSL R"(
 in vec3 v_world;
 in vec3 v_normal;
 in vec3 v_local;
 in vec3 v_albedo;
 in vec4 v_fog;
-uniform vec4 u_pattern;  // rgb, pattern kind (0 none, 1 stripes, 2 checks, 3 dots, 4 band)
+uniform vec4 u_pattern;  // rgb, kind
 uniform float u_pattern_scale;
 out vec4 o_color;
 
 // 1 inside the pattern, 0 outside, with edges softened over about a pixel.
-float pattern(vec3 d, float kind, float scale) {
-  if (kind < 0.5) return 0.0;
-  float f;
-  if (kind < 1.5) {
-    f = sin(d.y * 3.14159 * 3.0 * scale);
-  } else if (kind < 2.5) {
-    float lon = atan(d.z, d.x) / 3.14159 * 4.0 * scale;
-    float lat = acos(clamp(d.y, -1.0, 1.0)) / 3.14159 * 4.0 * scale;
-    f = sin(lon * 3.14159) * sin(lat * 3.14159);
-  } else if (kind < 3.5) {
-    // Fourteen dots: one on each axis and one on each diagonal.
-    vec3 a = abs(d);
-    f = max(max(max(a.x, a.y), a.z), dot(a, vec3(0.57735))) - 0.92;
-  } else {
-    f = 0.3 * scale - abs(d.x);
-  }
+float pattern(vec3 d) {
+#if PATTERN == 0
+  return 0.0;
+#else
+#if PATTERN == 1
+  float f = sin(d.y * 9.42478 * u_pattern_scale);
+#elif PATTERN == 2
+  vec3 k = sin(d * 6.28318 * u_pattern_scale);
+  float f = k.x * k.y * k.z;
+#elif PATTERN == 3
+  // Fourteen dots: one on each axis and one on each diagonal.
+  vec3 a = abs(d);
+  float f = max(max(max(a.x, a.y), a.z), dot(a, vec3(0.57735))) - 0.92;
+#else
+  float f = 0.3 * u_pattern_scale - abs(d.x);
+#endif
   float w = fwidth(f) + 1e-4;
   return smoothstep(-w, w, f);
+#endif
 }
 
 void main() {
   vec3 n = normalize(v_normal);
   vec3 v = normalize(u_eye - v_world);
-  vec3 albedo = mix(v_albedo, u_pattern.rgb, pattern(normalize(v_local), u_pattern.w, u_pattern_scale));
+  vec3 albedo = mix(v_albedo, u_pattern.rgb, pattern(normalize(v_local)));
   float gloss = u_emissive.w;
-  float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
+  float rim = 1.0 - max(dot(n, v), 0.0);
+  // The sky reflected at grazing angles: haze low, the zenith's blue high.
+  vec3 env = mix(u_fog_color, u_sky_top, clamp(reflect(-v, n).y, 0.0, 1.0));
   vec3 color = diffuse(n, albedo) + highlight(n, v, gloss) + u_emissive.rgb;
-  color += sky(reflect(-v, n)) * rim * (0.15 + 0.35 * gloss);
+  color += env * (rim * rim * rim) * (0.15 + 0.35 * gloss);
   o_color = vec4(mix(color, v_fog.rgb, v_fog.a), u_base.a);
 }
 )";

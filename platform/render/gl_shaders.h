@@ -10,7 +10,7 @@ namespace sky::gl {
 extern const char* const k_flat_vertex;
 extern const char* const k_flat_fragment;
 extern const char* const k_glossy_vertex;
-extern const char* const k_glossy_fragment;
+extern const char* const k_glossy_fragment;  // without its #version line: prefixed per pattern
 extern const char* const k_sky_vertex;
 extern const char* const k_sky_fragment;
 extern const char* const k_sprite_vertex;

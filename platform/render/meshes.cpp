@@ -89,7 +89,7 @@ MeshData rounded_box() {
 }
 
 MeshData sphere() {
-  constexpr int k_slices = 32, k_rings = 18;
+  constexpr int k_slices = 24, k_rings = 14;
   MeshData mesh;
   for (int r = 0; r <= k_rings; ++r) {
     const float polar = k_pi * r / k_rings;

@@ -239,7 +239,8 @@ struct Renderer::Gl {
   RendererSettings settings;
   std::optional<FrameStats> stats;
 
-  Program flat_program, glossy_program, sky_program, sprite_program, ui_program;
+  Program flat_program, sky_program, sprite_program, ui_program;
+  std::array<Program, 5> glossy_programs;  // by skin pattern
 
   GLuint mesh_vao = 0, mesh_vbo = 0, mesh_ibo = 0;
   std::array<IndexRange, k_mesh_kind_count> mesh_ranges{};
@@ -250,8 +251,10 @@ struct Renderer::Gl {
   size_t ui_capacity = 0;
   GLuint sky_vao = 0;
   GLuint atlas = 0, white = 0, clouds = 0;
-  GLuint resolve_fbo = 0, resolve_rbo = 0;
-  glm::ivec2 resolve_size{0};
+  // The multisampled target of the 3D scene; resolved into the window before the UI is drawn.
+  GLuint scene_fbo = 0, scene_color = 0, scene_depth = 0;
+  glm::ivec2 scene_size{0};
+  bool multisample_failed = false;
 
   // --- what the last frame collected; a screenshot draws it again
   std::vector<MeshRenderer*> mesh_components;
@@ -310,6 +313,9 @@ struct Renderer::Gl {
   void sprite_quad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
                    const glm::vec4& uv, const glm::vec4& color_ab, const glm::vec4& color_cd);
   void draw();
+  // Makes the multisampled scene target match the surface; false when drawing straight to the window.
+  bool scene_target(glm::ivec2 size);
+  void drop_scene_target();
   // Draws the items lit by one of the two mesh programs; `any` draws every item, switching as needed.
   void draw_meshes(const std::vector<DrawItem>& items, bool glossy, bool any);
   void draw_sprites(const Range& range);
@@ -358,8 +364,12 @@ GLuint make_texture(int width, int height, const uint8_t* rgba) {
 bool Renderer::Gl::init(std::string& error) {
   flat_program = make_program(gl::k_flat_vertex, gl::k_flat_fragment, error);
   if (!flat_program.id) return false;
-  glossy_program = make_program(gl::k_glossy_vertex, gl::k_glossy_fragment, error);
-  if (!glossy_program.id) return false;
+  for (size_t pattern = 0; pattern < glossy_programs.size(); ++pattern) {
+    const std::string fragment =
+        "#version 300 es\n#define PATTERN " + std::to_string(pattern) + "\n" + gl::k_glossy_fragment;
+    glossy_programs[pattern] = make_program(gl::k_glossy_vertex, fragment.c_str(), error);
+    if (!glossy_programs[pattern].id) return false;
+  }
   sky_program = make_program(gl::k_sky_vertex, gl::k_sky_fragment, error);
   if (!sky_program.id) return false;
   sprite_program = make_program(gl::k_sprite_vertex, gl::k_sprite_fragment, error);
@@ -475,10 +485,9 @@ Renderer::Gl::~Gl() {
   glDeleteBuffers(static_cast<GLsizei>(buffers.size()), buffers.data());
   const std::array<GLuint, 4> arrays{mesh_vao, sprite_vao, ui_vao, sky_vao};
   glDeleteVertexArrays(static_cast<GLsizei>(arrays.size()), arrays.data());
-  if (resolve_fbo) glDeleteFramebuffers(1, &resolve_fbo);
-  if (resolve_rbo) glDeleteRenderbuffers(1, &resolve_rbo);
-  for (const Program* p : {&flat_program, &glossy_program, &sky_program, &sprite_program, &ui_program})
-    glDeleteProgram(p->id);
+  drop_scene_target();
+  for (const Program* p : {&flat_program, &sky_program, &sprite_program, &ui_program}) glDeleteProgram(p->id);
+  for (const Program& p : glossy_programs) glDeleteProgram(p.id);
 }
 
 // --- collecting a frame
@@ -758,7 +767,9 @@ void Renderer::Gl::draw_meshes(const std::vector<DrawItem>& items, bool glossy, 
   const Program* current = nullptr;
   for (const DrawItem& item : items) {
     if (!any && item.glossy != glossy) continue;
-    const Program* wanted = item.glossy ? &glossy_program : &flat_program;
+    const Program* wanted =
+        item.glossy ? &glossy_programs[static_cast<size_t>(item.material.pattern) % glossy_programs.size()]
+                    : &flat_program;
     if (wanted != current) {
       current = wanted;
       glUseProgram(current->id);
@@ -788,9 +799,57 @@ void Renderer::Gl::draw_sprites(const Range& range) {
   ++draw_calls;
 }
 
+void Renderer::Gl::drop_scene_target() {
+  if (scene_fbo) glDeleteFramebuffers(1, &scene_fbo);
+  const std::array<GLuint, 2> buffers{scene_color, scene_depth};
+  glDeleteRenderbuffers(static_cast<GLsizei>(buffers.size()), buffers.data());
+  scene_fbo = scene_color = scene_depth = 0;
+  scene_size = glm::ivec2(0);
+}
+
+bool Renderer::Gl::scene_target(glm::ivec2 size) {
+  if (!window.multisample() || multisample_failed) return false;
+  if (scene_fbo && scene_size == size) return true;
+  drop_scene_target();
+  GLint max_samples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
+  // A resolving blit wants the same format on both sides, so the target copies the surface's alpha.
+  GLint alpha_bits = 0;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE,
+                                        &alpha_bits);
+  const GLsizei samples = std::min<GLint>(4, max_samples);
+  if (samples >= 2) {
+    glGenRenderbuffers(1, &scene_color);
+    glBindRenderbuffer(GL_RENDERBUFFER, scene_color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, alpha_bits > 0 ? GL_RGBA8 : GL_RGB8, size.x,
+                                     size.y);
+    glGenRenderbuffers(1, &scene_depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, scene_depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT16, size.x, size.y);
+    glGenFramebuffers(1, &scene_fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, scene_fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scene_color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scene_depth);
+  }
+  if (samples < 2 || glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE ||
+      glGetError() != GL_NO_ERROR) {
+    log_warning("renderer: no multisampled target here; drawing without multisampling");
+    multisample_failed = true;
+    drop_scene_target();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return false;
+  }
+  log_debug("renderer: the 3D scene is drawn with " + std::to_string(samples) + "x multisampling");
+  scene_size = size;
+  return true;
+}
+
 void Renderer::Gl::draw() {
   draw_calls = 0;
   const glm::ivec2 drawable = window.drawable_size();
+  const bool multisampled = has_camera && scene_target(drawable);
+  glBindFramebuffer(GL_FRAMEBUFFER, multisampled ? scene_fbo : 0);
   glViewport(0, 0, drawable.x, drawable.y);
   glDepthMask(GL_TRUE);
   glClearColor(0.08f, 0.1f, 0.18f, 1.0f);
@@ -800,19 +859,21 @@ void Renderer::Gl::draw() {
   if (has_camera) {
     const glm::vec3 to_light = -glm::normalize(look.light_direction);
     const glm::vec2 fog_range(look.fog_start, std::max(look.fog_end, look.fog_start + 0.01f));
-    for (const Program* p : {&flat_program, &glossy_program, &sky_program, &sprite_program}) {
-      glUseProgram(p->id);
-      set_uniform(p->at.view_proj, view_proj);
-      set_uniform(p->at.inverse_view_proj, inverse_view_proj);
-      set_uniform(p->at.eye, eye);
-      set_uniform(p->at.to_light, to_light);
-      set_uniform(p->at.light_color, look.light_color);
-      set_uniform(p->at.ambient, look.ambient);
-      glUniform2f(p->at.fog_range, fog_range.x, fog_range.y);
-      set_uniform(p->at.sky_top, look.sky_top);
-      set_uniform(p->at.sky_bottom, look.sky_bottom);
-      set_uniform(p->at.fog_color, look.fog_color);
-    }
+    const auto frame_uniforms = [&](const Program& p) {
+      glUseProgram(p.id);
+      set_uniform(p.at.view_proj, view_proj);
+      set_uniform(p.at.inverse_view_proj, inverse_view_proj);
+      set_uniform(p.at.eye, eye);
+      set_uniform(p.at.to_light, to_light);
+      set_uniform(p.at.light_color, look.light_color);
+      set_uniform(p.at.ambient, look.ambient);
+      glUniform2f(p.at.fog_range, fog_range.x, fog_range.y);
+      set_uniform(p.at.sky_top, look.sky_top);
+      set_uniform(p.at.sky_bottom, look.sky_bottom);
+      set_uniform(p.at.fog_color, look.fog_color);
+    };
+    for (const Program* p : {&flat_program, &sky_program, &sprite_program}) frame_uniforms(*p);
+    for (const Program& p : glossy_programs) frame_uniforms(p);
 
     // Opaque first, so the sky behind and the sprites over it are mostly rejected by depth.
     glEnable(GL_DEPTH_TEST);
@@ -865,6 +926,16 @@ void Renderer::Gl::draw() {
     }
     draw_sprites(trail_quads);
     draw_sprites(particle_quads);
+  }
+  if (multisampled) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, drawable.x, drawable.y, 0, 0, drawable.x, drawable.y, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    // Nothing of the target is needed after the resolve; saying so spares a tiled GPU writing it back.
+    const std::array<GLenum, 2> spent{GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT};
+    glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLsizei>(spent.size()), spent.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
 
   if (!ui_batches.empty()) {
@@ -937,31 +1008,9 @@ bool Renderer::screenshot(const std::filesystem::path& path, std::string& error)
     error = "the window has no pixels to capture";
     return false;
   }
-  // A multisampled surface is resolved into a plain one first: reading it directly is not allowed.
-  if (g.window.samples() > 0) {
-    if (!g.resolve_fbo || g.resolve_size != size) {
-      if (!g.resolve_fbo) glGenFramebuffers(1, &g.resolve_fbo);
-      if (!g.resolve_rbo) glGenRenderbuffers(1, &g.resolve_rbo);
-      glBindRenderbuffer(GL_RENDERBUFFER, g.resolve_rbo);
-      // A resolving blit needs the same format on both sides.
-      GLint alpha_bits = 0;
-      glBindFramebuffer(GL_FRAMEBUFFER, 0);
-      glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE,
-                                            &alpha_bits);
-      glRenderbufferStorage(GL_RENDERBUFFER, alpha_bits > 0 ? GL_RGBA8 : GL_RGB8, size.x, size.y);
-      glBindFramebuffer(GL_FRAMEBUFFER, g.resolve_fbo);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, g.resolve_rbo);
-      g.resolve_size = size;
-    }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.resolve_fbo);
-    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.resolve_fbo);
-  }
   std::vector<uint8_t> pixels(static_cast<size_t>(size.x) * size.y * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
     error = "reading the frame back failed (OpenGL error " + std::to_string(e) + ")";
     return false;

@@ -2,7 +2,8 @@
 // The OpenGL ES 3 renderer, step 7 of the frame: through the first active `Camera` it draws the opaque
 // `MeshRenderer`s, the sky gradient and its clouds, soft blob shadows under the objects that cast them,
 // the transparent meshes (back to front), the trails, the particles, and last the UI draw list over
-// everything, alpha blended. Then it shows the frame.
+// everything, alpha blended. Then it shows the frame. The 3D scene goes into a 4x multisampled target
+// (where the driver has one) that is resolved into the window before the UI, which needs no multisampling.
 // One directional light with ambient and a specular highlight; distance fog fades into the sky. Meshes are
 // generated once and kept in one buffer; per-frame geometry (trails, particles, clouds, shadows, UI) goes
 // into reused buffers, so a steady frame allocates nothing.

@@ -2,8 +2,6 @@
 
 #include <SDL2/SDL.h>
 
-#include <utility>
-
 #include "platform/device/log.h"
 
 namespace sky {
@@ -21,7 +19,7 @@ struct Window::Native {
 
 namespace {
 
-void request_context(int samples) {
+void request_context() {
   SDL_GL_ResetAttributes();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -31,8 +29,8 @@ void request_context(int samples) {
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
 }
 
 }  // namespace
@@ -52,35 +50,21 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
 
-  // Some drivers refuse a multisampled surface at window creation, others only when the context is made;
-  // either way the game still runs, just with jagged edges.
-  int samples = 0;
-  for (int wanted : {settings.multisample ? 4 : 0, 0}) {
-    request_context(wanted);
-    native->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      settings.width, settings.height, flags);
-    if (native->window) native->context = SDL_GL_CreateContext(native->window);
-    if (native->context) {
-      samples = wanted;
-      break;
-    }
+  request_context();
+  native->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    settings.width, settings.height, flags);
+  if (native->window) native->context = SDL_GL_CreateContext(native->window);
+  if (!native->context) {
     error = std::string("cannot open an OpenGL ES 3.0 window: ") + SDL_GetError();
-    if (native->window) SDL_DestroyWindow(std::exchange(native->window, nullptr));
-    if (wanted == 0) return nullptr;
-  }
-  error.clear();
-  if (samples > 0) {
-    int got = 0;
-    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &got);
-    samples = got;
+    return nullptr;
   }
   const bool vsync = settings.vsync && SDL_GL_SetSwapInterval(1) == 0;
   if (!settings.vsync) SDL_GL_SetSwapInterval(0);
-  log_debug(std::string("window: ") + SDL_GetCurrentVideoDriver() + " driver, " + std::to_string(samples) +
-            "x multisampling, vsync " + (vsync ? "on" : "off"));
+  log_debug(std::string("window: ") + SDL_GetCurrentVideoDriver() + " driver, vsync " +
+            (vsync ? "on" : "off"));
 
   std::unique_ptr<Window> window(new Window(std::move(native)));
-  window->samples_ = samples;
+  window->multisample_ = settings.multisample;
   window->vsync_ = vsync;
   return window;
 }

@@ -1,7 +1,10 @@
 #pragma once
-// The game window: an SDL2 window with an OpenGL ES 3.0 context, 4x multisampling where the driver has
-// it, vsync on unless turned off (uncapped timing). The same code runs under the x11 driver and under
-// SDL_VIDEODRIVER=offscreen (EGL, no X server) for screenshots in tests and CI.
+// The game window: an SDL2 window with an OpenGL ES 3.0 context, vsync on unless turned off (uncapped
+// timing). The same code runs under the x11 driver and under SDL_VIDEODRIVER=offscreen (EGL, no X
+// server) for screenshots in tests and CI.
+// Multisampling (4x where the driver has it) is asked for here but done by the renderer in its own
+// target for the 3D scene: the surface stays single-sampled, so the UI is drawn after the resolve at one
+// sample a pixel and screenshots read the surface directly.
 // It does not poll events: the input system does; size queries read SDL each call, so a resize shows
 // up in the next frame. One window per process.
 #include <glm/glm.hpp>
@@ -17,7 +20,7 @@ struct WindowSettings {
   int height = 960;
   bool resizable = true;
   bool vsync = true;
-  bool multisample = true;  // 4x where available; falls back to none
+  bool multisample = true;  // 4x for the 3D scene where available; falls back to none
 };
 
 class Window final {
@@ -32,8 +35,8 @@ class Window final {
   glm::ivec2 size() const;
   // Size of the GL surface in pixels (larger than `size` on high-density screens).
   glm::ivec2 drawable_size() const;
-  // Samples per pixel of the surface actually obtained: 4, or 0 without multisampling.
-  int samples() const { return samples_; }
+  // Whether the 3D scene is wanted multisampled.
+  bool multisample() const { return multisample_; }
   bool vsync() const { return vsync_; }
   // Shows the frame drawn since the last call.
   void swap();
@@ -43,7 +46,7 @@ class Window final {
   explicit Window(std::unique_ptr<Native> native);
 
   std::unique_ptr<Native> native_;
-  int samples_ = 0;
+  bool multisample_ = false;
   bool vsync_ = false;
 };
 
