@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/world.h"
+#include "game/runner/level_progress.h"
 #include "game/scenes/all_complete_panel.h"
 #include "game/scenes/boot_environment.h"
 #include "game/scenes/game_complete_panel.h"
@@ -63,6 +64,7 @@ TextDesc title_text(std::string text, float size) {
 
 struct InRunPanel {
   GameObject* panel;
+  Slider* progress;
   PointsUIScriptDesc gems;
 };
 
@@ -77,7 +79,8 @@ InRunPanel build_in_run_panel(World& world, GameObject& ui) {
 
   GameObject& bar =
       ui_node(world, panel, "LevelProgress", placed({0.5f, 0.0f}, {780.0f, 46.0f}, {0.0f, 345.0f}));
-  bar.add<Slider>(SliderDesc{.track_color = {0.12f, 0.05f, 0.3f, 0.35f}, .fill_color = k_white});
+  Slider& progress =
+      bar.add<Slider>(SliderDesc{.track_color = {0.12f, 0.05f, 0.3f, 0.35f}, .fill_color = k_white});
 
   GameObject& counter =
       ui_node(world, panel, "PointsCountUI", placed({0.5f, 0.0f}, {400.0f, 120.0f}, {0.0f, 450.0f}), false);
@@ -98,6 +101,7 @@ InRunPanel build_in_run_panel(World& world, GameObject& ui) {
       world, counter, "TotalText", placed({0.5f, 0.5f}, {120.0f, 100.0f}, {150.0f, 0.0f}),
       {.text = "00", .color = {1.0f, 1.0f, 1.0f, 0.8f}, .font_size = 60.0f, .align = TextAlign::left});
   return {.panel = &panel,
+          .progress = &progress,
           .gems = {.PointsCountUI = &counter, .TotalText = &total, .CurruntText = &collected}};
 }
 
@@ -442,6 +446,7 @@ GameObject& build_ui_root(World& world) {
   fill_all_complete_panel(world, root);
 
   ui.add<Completed_Text_Script>(std::move(praise));
+  ui.add<Level_ProgressScript>(in_run.progress);
   ui.add<CurruntUIScript>(in_run.panel);
   ui.add<PointsUIScript>(in_run.gems);
   ui.add<Total_Point_Script>(Total_Point_ScriptDesc{.Total_Text = &start_balance,

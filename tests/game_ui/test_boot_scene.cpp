@@ -4,8 +4,10 @@
 
 #include <string>
 
+#include "game/runner/level_progress.h"
 #include "game/services/boot.h"
 #include "game/state/pref_keys.h"
+#include "game/ui_root/praise_captions.h"
 #include "game/ui_root/start_canvas_button_script.h"
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
@@ -74,7 +76,11 @@ TEST_F(BootSceneTest, HoldsTheNamedObjectsOfTheSceneContract) {
                            "PointsCountUI"})
     EXPECT_NE(world.find_any(name), nullptr) << name;
 
-  EXPECT_FALSE(world.find_any("UI")->active_self());
+  GameObject& ui_root = *world.find_any("UI");
+  EXPECT_FALSE(ui_root.active_self());
+  ASSERT_NE(ui_root.get<Level_ProgressScript>(), nullptr);
+  EXPECT_TRUE(ui_root.get<Level_ProgressScript>()->progress);
+  EXPECT_NE(ui_root.get<Completed_Text_Script>(), nullptr);
   EXPECT_FALSE(world.find_any("SoundManager")->active_self());
   GameObject* notice = world.find("AdsManager")->child(0);
   ASSERT_NE(notice, nullptr);
