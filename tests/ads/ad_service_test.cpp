@@ -299,9 +299,7 @@ TEST_P(AdEventTable, HandlerDoesWhatItsRowSays) {
 
   newest(c.kind).fire(c.event);
 
-  Kinds requested;
-  for (size_t i = before; i < recording.made.size(); ++i) requested.push_back(recording.made[i]->kind);
-  EXPECT_EQ(requested, c.requested);
+  EXPECT_EQ(made_since(before), c.requested);
   EXPECT_EQ(notice->active_self(), c.notice);
   EXPECT_EQ(WatchAdButtonScript::videoLoaded, c.video_after);
   EXPECT_EQ(!multiply_offer->active_self(), c.no_thanks);

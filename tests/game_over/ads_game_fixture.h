@@ -67,6 +67,12 @@ class AdsGameTest : public ::testing::Test {
   void run_for(double seconds) { frames(static_cast<int>(seconds / k_dt + 0.5)); }
   void go_offline() { device.set_reachability_override(NetworkReachability::NotReachable); }
   RecordedAd& newest(std::string_view kind) { return *recording.newest(kind); }
+  // The kinds of the ad objects made since `count` had been made, in order.
+  std::vector<std::string> made_since(size_t count) const {
+    std::vector<std::string> kinds;
+    for (size_t i = count; i < recording.made.size(); ++i) kinds.push_back(recording.made[i]->kind);
+    return kinds;
+  }
 
   SilentVibrator vibrator;
   MemoryPrefStore prefs;
