@@ -8,6 +8,7 @@
 #include "game/runner/level_progress.h"
 #include "game/scenes/all_complete_panel.h"
 #include "game/scenes/boot_environment.h"
+#include "game/scenes/game_over_panel.h"
 #include "game/scenes/game_complete_panel.h"
 #include "game/scenes/shop_canvas.h"
 #include "game/scenes/ui_style.h"
@@ -43,7 +44,6 @@ constexpr float k_banner_strip = 180.0f;
 
 constexpr glm::vec3 k_day_top{0.30f, 0.56f, 0.96f};
 constexpr glm::vec3 k_day_bottom{0.80f, 0.90f, 1.0f};
-constexpr glm::vec4 k_fade_color = rgba8(196, 170, 250);
 
 RectDesc top_right(glm::vec2 size, glm::vec2 margin) {
   return {.anchor_min = {1.0f, 0.0f},
@@ -383,14 +383,16 @@ Text& build_game_complete_panel(World& world, GameObject& panel, GameObject& cov
   return add_balance_pill(world, covered, "GameCompleteBalance", top_right({270.0f, 100.0f}, {40.0f, 60.0f}));
 }
 
-// --- fades: one colour, so the hand-over from fade-in to fade-out in the load frame does not show
+// --- fades: one picture, so the hand-over from fade-in to fade-out in the load frame does not show
 
 GameObject& build_fade(World& world, GameObject& ui, const char* name, int layer, AnimatorClip clip,
                        float alpha) {
+  // From the violet band to the sky band; one picture for both canvases.
+  static const Sprite veil = gradient_sprite({0.78f, 0.62f, 0.98f}, {0.6f, 0.8f, 0.98f});
   GameObject& fade = ui_node(world, ui, name, fill_parent(), false);
   fade.add<Canvas>(CanvasDesc{.sort_order = layer});
   fade.add<CanvasGroup>(CanvasGroupDesc{.alpha = alpha});
-  fade.add<Image>(ImageDesc{.color = k_fade_color});
+  fade.add<Image>(ImageDesc{.sprite = veil});
   fade.add<Animator>(AnimatorDesc{.clips = {std::move(clip)}});
   return fade;
 }
@@ -552,6 +554,7 @@ void build_boot_scene(World& world) {
   GameObject& ui = build_ui_root(world);
   GameObject& sound = build_sound_manager(world);
   build_ads_manager(world);
+  fill_game_over_panel(world);
   world.create({.name = "Manager"}).add<Manager>();
   build_loading_screen(world, ui, sound);
 }
