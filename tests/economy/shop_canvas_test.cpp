@@ -1,0 +1,124 @@
+// The shop as built: tabs switch pages and tab colours, closing brings back the covered outcome panel of
+// the run, the 20-gem offer follows the video's readiness with one request per showing, and a skin and a
+// theme bought through the real buttons count down and then dress the previews.
+#include <array>
+
+#include "game/economy/shop_button_script.h"
+#include "game/scenes/shop_canvas.h"
+#include "platform/ui/color.h"
+#include "rewards_fixture.h"
+
+namespace sky::test {
+namespace {
+
+class ShopCanvasTest : public RewardsTest {
+ protected:
+  ShopCanvasTest() {
+    GameObject& ui = root->game_object();
+    over = &object("Game_Over_Panle", false, &ui);
+    over_covered = &object("Game_Over_Panle2", true, over);
+    root->Game_Over_Panle = over;
+    root->Game_Over_Panle2 = over_covered;
+    fill_shop_canvas(world, *root);
+    nav = shop->get<ShopButtonScript>();
+  }
+  void open() {
+    shop->set_active(true);
+    frames(1);
+  }
+  GameObject& on_page(const char* page, const std::string& name) {
+    for (GameObject* card : named(page).children())
+      for (GameObject* child : card->children())
+        if (child->name() == name) return *child;
+    ADD_FAILURE() << name << " on " << page;
+    return *shop;
+  }
+
+  GameObject* over = nullptr;
+  GameObject* over_covered = nullptr;
+  ShopButtonScript* nav = nullptr;
+};
+
+TEST_F(ShopCanvasTest, TabsSwitchPagesAndLabels) {
+  open();
+  EXPECT_TRUE(shown("BallsShop"));
+  EXPECT_FALSE(shown("ColorsShop"));
+  press("ColorsTab");
+  EXPECT_FALSE(shown("BallsShop"));
+  EXPECT_TRUE(shown("ColorsShop"));
+  EXPECT_EQ(to_rgba8(named("ColorsTabText").get<Text>()->color), (std::array<int, 4>{255, 255, 255, 255}));
+  EXPECT_EQ(to_rgba8(named("BallsTabText").get<Text>()->color), (std::array<int, 4>{130, 130, 130, 255}));
+  press("BallsTab");
+  press("BallsTab");
+  EXPECT_TRUE(shown("BallsShop"));
+  EXPECT_EQ(to_rgba8(named("BallsTabText").get<Text>()->color), (std::array<int, 4>{255, 255, 255, 255}));
+}
+
+TEST_F(ShopCanvasTest, ClosingBringsBackTheCoveredPanelOfTheRun) {
+  struct Case {
+    bool over_flag, complete_flag;
+    bool over_back, complete_back;
+  };
+  for (const Case c :
+       {Case{true, false, true, false}, Case{false, true, false, true}, Case{false, false, false, false}}) {
+    PlayerFollower::isGameOver = c.over_flag;
+    PlayerFollower::isGameComplete = c.complete_flag;
+    over_covered->set_active(false);
+    root->Game_Complete_Panle2->set_active(false);
+    open();
+    press("ShopCloseButton");
+    EXPECT_FALSE(shop->active_self());
+    EXPECT_EQ(over_covered->active_self(), c.over_back);
+    EXPECT_EQ(root->Game_Complete_Panle2->active_self(), c.complete_back);
+  }
+  PlayerFollower::isGameOver = true;
+  over_covered->set_active(false);
+  nav->CloseButton();
+  EXPECT_FALSE(over_covered->active_self()) << "a closed shop closes nothing";
+}
+
+TEST_F(ShopCanvasTest, GemOfferFollowsTheVideoAndAsksOncePerShowing) {
+  connect(false);
+  const int before = ads.count("rewarded");
+  open();
+  frames(3);
+  EXPECT_FALSE(button("GameShop20diamondButton").interactable);
+  EXPECT_TRUE(shown("ShopLoadingImage"));
+  EXPECT_EQ(ads.count("rewarded"), before);
+
+  connect(true);
+  frames(3);
+  EXPECT_EQ(ads.count("rewarded"), before + 1);
+  shop->set_active(false);
+  open();
+  frames(3);
+  EXPECT_EQ(ads.count("rewarded"), before + 2) << "one more for the new showing";
+  ready("rewarded");
+  frames(1);
+  EXPECT_TRUE(button("GameShop20diamondButton").interactable);
+  EXPECT_FALSE(shown("ShopLoadingImage"));
+}
+
+TEST_F(ShopCanvasTest, SkinAndThemeBoughtThroughTheButtonsCountDown) {
+  set(k_jems_value, 500);
+  open();
+  on_page("BallsShop", "Button_02").get<Button>()->click();
+  EXPECT_EQ(pref(k_ball_02_purchased), 1);
+  EXPECT_EQ(pref(k_jems_value), 500);
+  EXPECT_FALSE(shown("ShopCloseButton")) << "the shop cannot close mid count-down";
+  balances_until([&] { return shown("ShopCloseButton"); });
+  EXPECT_EQ(pref(k_jems_value), 410);
+  EXPECT_EQ(pref(k_game_texture), 2);
+  frames(1);
+  EXPECT_TRUE(on_page("BallsShop", "select_ball_02").active_self());
+  EXPECT_FALSE(named("Button_02Price").active_in_hierarchy());
+
+  press("ColorsTab");
+  on_page("ColorsShop", "Button_02").get<Button>()->click();
+  balances_until([&] { return shown("ShopCloseButton"); });
+  EXPECT_EQ(pref(k_jems_value), 170);
+  EXPECT_EQ(pref(k_game_theme), 2);
+}
+
+}  // namespace
+}  // namespace sky::test
