@@ -32,7 +32,8 @@ struct Box {
 };
 
 // A slab of track ("ground"). `size` is measured in the piece's own frame: x across, y thick, z along.
-// `slope` turns the piece about the x axis, in degrees; positive climbs as z grows.
+// `slope` turns the piece about the x axis, in degrees; positive climbs as z grows, that is a right-handed
+// turn of -slope about +x: glm::angleAxis(glm::radians(-slope), glm::vec3(1, 0, 0)).
 struct TrackPiece {
   glm::vec3 position{0.0f};
   glm::vec3 size{1.0f};
