@@ -84,12 +84,14 @@ void add_spinner(World& world, GameObject& parent, std::string name, RectDesc re
                                                 }}}});
 }
 
-// Gems leave the plate for the balance pill in a stream while the count-up runs ("collect" is 1 and the
-// next-level button has not come yet).
-AnimatorClip gem_flight(GameObject& next) {
+// While the count-up runs ("collect" is 1 and the next-level button has not come yet) the plate beats and
+// gems leave it for the balance pill in a stream; once it is over the plate rests.
+AnimatorClip count_up_feel(GameObject& next) {
   return {.kind = ClipKind::custom, .step = [next = Ref<GameObject>(&next)](Animator& a, float) {
             const bool counting = a.get_float("collect") >= 1.0f && next && !next->active_self();
             GameObject& plate = a.game_object();
+            const float beat = counting ? 0.07f * std::abs(std::sin(a.time() * 9.0f)) : 0.0f;
+            plate.get<RectTransform>()->scale = glm::vec2(1.0f + beat);
             int k = 0;
             for (GameObject* gem : plate.children()) {
               if (gem->name() != "FlyingGem") continue;
@@ -179,9 +181,7 @@ void fill_game_complete_panel(World& world, StartCanvasButtonScript& root) {
   move(next, row({620.0f, 210.0f}, 905.0f));
   next->set_active(false);
 
-  Animator& collect = plate.add<Animator>(AnimatorDesc{
-      .clips = {{.kind = ClipKind::pulse, .parameter = "collect", .seconds = 0.35f, .amount = 0.08f},
-                gem_flight(*next)}});
+  Animator& collect = plate.add<Animator>(AnimatorDesc{.clips = {count_up_feel(*next)}});
 
   // The offer must be up first at every showing, so this goes on the panel before the panel's script.
   panel.add<TextWatchMulti>(&offer);
