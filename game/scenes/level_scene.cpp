@@ -1,0 +1,486 @@
+#include "game/scenes/level_scene.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/world.h"
+#include "game/economy/ball_dressing.h"
+#include "game/economy/cosmetics_look.h"
+#include "game/economy/environment_scripts.h"
+#include "game/economy/jems_script.h"
+#include "game/economy/point_script.h"
+#include "game/runner/camera_shake.h"
+#include "game/runner/decorative_motion.h"
+#include "game/runner/player_follower.h"
+#include "game/runner/runner_rig.h"
+#include "game/runner/touch_steering.h"
+#include "game/runner/zone_scripts.h"
+#include "game/scenes/level_file.h"
+#include "platform/physics/colliders.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/render/camera.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/trail_renderer.h"
+#include "platform/ui/animator.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/sprite.h"
+#include "platform/ui/text.h"
+
+namespace sky {
+namespace {
+
+// The camera aims at a point this far ahead of the balls on the track, so the balls sit in the lower
+// part of a portrait screen with the track opening up above them.
+constexpr float k_look_ahead = 8.0f;
+constexpr float k_camera_fov = 62.0f;
+// The flat cloud layer lies this far below the resting balls, on the high track too.
+constexpr float k_cloud_depth = 15.0f;
+constexpr float k_roll_degrees_per_second = 560.0f;
+constexpr float k_gem_spin = 170.0f;  // upper end of a gem's random turn rate, degrees per second
+constexpr float k_gem_trigger_radius = 0.55f;
+constexpr float k_gem_size = 0.62f;
+constexpr float k_track_corner = 0.22f;
+// The hand hint slides this far either side of the screen's centre, in reference pixels.
+constexpr float k_hand_sweep = 250.0f;
+
+glm::quat about_x(float degrees) {
+  return glm::angleAxis(glm::radians(degrees), glm::vec3(1.0f, 0.0f, 0.0f));
+}
+glm::quat about_z(float degrees) {
+  return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 0.0f, 1.0f));
+}
+
+MeshRenderer& add_mesh(GameObject& object, MeshKind kind, const Material& material, bool shadow = false,
+                       float corner = 0.1f) {
+  return object.add<MeshRenderer>(MeshRendererSettings{
+      .mesh = kind, .material = material, .corner_radius = corner, .casts_blob_shadow = shadow});
+}
+
+// --- environment and camera
+
+CameraSettings camera_settings(const LevelData& level) {
+  const BandLook& look = level.look;
+  return {.fov_y_degrees = k_camera_fov,
+          .sky_top = look.sky_top,
+          .sky_bottom = look.sky_bottom,
+          .fog_color = look.fog,
+          .fog_start = look.fog_start,
+          .fog_end = look.fog_end,
+          .clouds = true,
+          .cloud_color = look.cloud,
+          .cloud_height = level.start.position.y - k_cloud_depth};
+}
+
+ParticleSystemSettings confetti() {
+  return {.count = 140,
+          .speed = 7.5f,
+          .speed_variation = 0.45f,
+          .direction = {0.0f, 1.0f, 0.15f},
+          .spread_degrees = 55.0f,
+          .lifetime = 2.8f,
+          .lifetime_variation = 0.35f,
+          .size = 0.2f,
+          .end_size = 0.14f,
+          .colors = {rgba8(182, 117, 245), rgba8(118, 184, 245), rgba8(255, 190, 50), rgba8(70, 232, 190),
+                     rgba8(255, 110, 150), rgba8(255, 255, 255)},
+          .gravity = 5.0f,
+          .drag = 1.3f,
+          .shape = ParticleShape::confetti,
+          .spin_degrees = 540.0f,
+          .play_on_awake = true,
+          .seed = 7};
+}
+
+// "CamHolder" with the camera as child 0; the camera's child 0 marks where it looks and its child 1 is
+// the win confetti, which the UI root switches on when the level is won.
+void build_camera(World& world, const LevelData& level, GameObject& rig, GameObject& left) {
+  GameObject& holder = world.create({.name = "CamHolder", .position = level.camera});
+  holder.add<PlayerFollower>(PlayerFollowerDesc{.Player = &rig, .Player_Left = &left});
+
+  const glm::vec3 eye = level.camera;
+  const glm::vec3 target(0.0f, level.start.position.y, level.start.position.z + k_look_ahead);
+  const glm::vec3 to_target = target - eye;
+  const float pitch = glm::degrees(std::atan2(-to_target.y, to_target.z));
+  GameObject& camera = world.create({.name = "Main Camera", .parent = &holder, .rotation = about_x(pitch)});
+  camera.add<Camera>(camera_settings(level));
+  camera.add<CameraShake>();
+
+  world.create({.name = "CamLookAt", .parent = &camera, .position = {0.0f, 0.0f, glm::length(to_target)}});
+  GameObject& win = world.create({.name = "WinParticle",
+                                  .active = false,
+                                  .parent = &camera,
+                                  .position = {0.0f, -3.4f, 6.5f},
+                                  .rotation = about_x(-pitch)});
+  win.add<ParticleSystem>(confetti());
+  // The shower swirls a little while the level stays won.
+  win.add<CamRotation>(25.0f);
+}
+
+void build_decor(World& world, const LevelData& level) {
+  const BandLook& look = level.look;
+  for (const Decor& d : level.decor) {
+    glm::vec3 color = look.environment;
+    if (d.color == DecorColor::cloud) color = look.cloud;
+    if (d.color == DecorColor::edge) color = look.edge;
+    if (d.color == DecorColor::track) color = look.track;
+    const bool cloud = d.color == DecorColor::cloud;
+    const MeshKind kind = d.shape == DecorShape::sphere     ? MeshKind::sphere
+                          : d.shape == DecorShape::cylinder ? MeshKind::cylinder
+                                                            : MeshKind::rounded_box;
+    GameObject& object = world.create({.name = "Decor", .position = d.position, .scale = d.size});
+    object.add<MeshRenderer>(MeshRendererSettings{
+        .mesh = kind,
+        .material = {.base_color = color,
+                     .emissive = cloud ? color * 0.35f : glm::vec3(0.0f),
+                     .alpha = cloud ? 0.82f : 1.0f,
+                     .glossiness = cloud ? 0.0f : 0.25f,
+                     .edge_color = cloud ? glm::vec4(0.0f) : glm::vec4(look.edge * 0.8f, 1.0f)},
+        .corner_radius = 0.4f,
+        .receives_blob_shadow = false});
+    if (d.motion == DecorMotion::spin) object.add<TestRotation>(d.speed);
+    if (d.motion == DecorMotion::shuttle) {
+      GameObject& from = world.create({.name = "pos_01", .position = d.from});
+      GameObject& to = world.create({.name = "pos_02", .position = d.to});
+      object.add<Circle_01_anim_Script>(
+          Circle_01_anim_ScriptDesc{.obj_01 = &object, .pos_01 = &from, .pos_02 = &to, .speed_01 = d.speed});
+    }
+  }
+}
+
+// --- track, finish, obstacles, zones
+
+void build_track(World& world, const LevelData& level) {
+  const Material slab{
+      .base_color = level.look.track, .glossiness = 0.22f, .edge_color = glm::vec4(level.look.edge, 1.0f)};
+  for (const TrackPiece& piece : level.track) {
+    GameObject& object = world.create({.name = "Track",
+                                       .tag = "ground",
+                                       .position = piece.position,
+                                       .rotation = about_x(-piece.slope),
+                                       .scale = piece.size});
+    add_mesh(object, MeshKind::rounded_box, slab, false, k_track_corner);
+    object.add<BoxCollider>();
+  }
+}
+
+// The finish: the collider the left ball rolls into, a chequered strip and an arch over the track.
+void build_finish(World& world, const LevelData& level) {
+  GameObject& finish =
+      world.create({.name = "Finish_Point", .tag = "Finish_Point", .position = level.finish.position});
+  finish.add<BoxCollider>(BoxColliderDesc{.size = level.finish.size});
+
+  const Material light{.base_color = glm::vec3(1.0f), .emissive = glm::vec3(0.15f), .glossiness = 0.3f};
+  const Material dark{.base_color = level.look.edge, .glossiness = 0.3f};
+  constexpr int k_tiles = 10;
+  const float tile = level.finish.size.x / k_tiles;
+  for (int row = 0; row < 2; ++row)
+    for (int i = 0; i < k_tiles; ++i) {
+      const glm::vec3 at(-level.finish.size.x * 0.5f + tile * (static_cast<float>(i) + 0.5f), 0.0f,
+                         (static_cast<float>(row) - 0.5f) * tile);
+      GameObject& piece = world.create({.name = "FinishTile",
+                                        .parent = &finish,
+                                        .position = at,
+                                        .scale = {tile, level.finish.size.y, tile}});
+      add_mesh(piece, MeshKind::box, (i + row) % 2 == 0 ? light : dark);
+    }
+
+  const Material post{.base_color = glm::vec3(1.0f), .glossiness = 0.5f};
+  const Material banner{.base_color = rgb8(255, 190, 50), .emissive = rgb8(60, 40, 0), .glossiness = 0.6f};
+  const float half = level.finish.size.x * 0.5f + 0.25f;
+  for (float side : {-1.0f, 1.0f}) {
+    GameObject& p = world.create({.name = "FinishPost",
+                                  .parent = &finish,
+                                  .position = {side * half, 1.6f, 0.0f},
+                                  .scale = {0.3f, 3.2f, 0.3f}});
+    add_mesh(p, MeshKind::cylinder, post, true);
+  }
+  GameObject& bar = world.create({.name = "FinishBanner",
+                                  .parent = &finish,
+                                  .position = {0.0f, 3.25f, 0.0f},
+                                  .scale = {2.0f * half + 0.4f, 0.55f, 0.25f}});
+  add_mesh(bar, MeshKind::rounded_box, banner, false, 0.2f);
+}
+
+Material danger(const BandLook& look) {
+  return {.base_color = look.obstacle, .emissive = look.obstacle * 0.14f, .glossiness = 0.55f};
+}
+
+GameObject& obstacle_block(World& world, const BandLook& look, const glm::vec3& position,
+                           const glm::vec3& size,
+                           const glm::quat& rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f)) {
+  GameObject& object = world.create(
+      {.name = "Obstacle", .tag = "e_obj", .position = position, .rotation = rotation, .scale = size});
+  add_mesh(object, MeshKind::rounded_box, danger(look), true, 0.12f);
+  object.add<BoxCollider>();
+  return object;
+}
+
+void build_obstacles(World& world, const LevelData& level) {
+  for (const Obstacle& o : level.obstacles) {
+    switch (o.kind) {
+      case ObstacleKind::static_block:
+        obstacle_block(world, level.look, o.position, o.size);
+        break;
+      case ObstacleKind::shuttle: {
+        GameObject& block = obstacle_block(world, level.look, o.position, o.size);
+        GameObject& from = world.create({.name = "pos_01", .position = o.from});
+        GameObject& to = world.create({.name = "pos_02", .position = o.to});
+        block.add<Circle_01_anim_Script>(
+            Circle_01_anim_ScriptDesc{.obj_01 = &block, .pos_01 = &from, .pos_02 = &to, .speed_01 = o.speed});
+        break;
+      }
+      case ObstacleKind::spinner: {
+        GameObject& bar = obstacle_block(world, level.look, o.position, o.size, about_z(o.angle));
+        bar.add<TestRotation>(o.speed);
+        // A hub at the centre shows what the bar turns about.
+        GameObject& hub =
+            world.create({.name = "SpinnerHub",
+                          .position = o.position + glm::vec3(0.0f, 0.0f, -o.size.z * 0.5f - 0.05f),
+                          .rotation = about_x(90.0f),
+                          .scale = {0.45f, 0.1f, 0.45f}});
+        add_mesh(hub, MeshKind::cylinder, {.base_color = glm::vec3(1.0f), .glossiness = 0.6f});
+        break;
+      }
+    }
+  }
+}
+
+void build_zones(World& world, const LevelData& level) {
+  for (const Zone& zone : level.zones) {
+    const char* tag = zone.kind == ZoneKind::nowatch    ? "nowatch"
+                      : zone.kind == ZoneKind::longpath ? "longpath"
+                                                        : "Untagged";
+    GameObject& object = world.create({.name = "Zone", .tag = tag, .position = zone.box.position});
+    object.add<BoxCollider>(BoxColliderDesc{.size = zone.box.size, .is_trigger = true});
+    if (zone.kind == ZoneKind::nowatch_collider) object.add<NOWatchadColliderScript>();
+    if (zone.kind == ZoneKind::longpath && zone.enemy)
+      object.add<LongPathScript>(&obstacle_block(world, level.look, zone.enemy->position, zone.enemy->size));
+  }
+}
+
+// --- gems
+
+GameObject& gem_burst_template(World& world, const BandLook& look) {
+  GameObject& burst = world.create({.name = "JemsDestroyPs", .active = false});
+  burst.add<ParticleSystem>(
+      ParticleSystemSettings{.count = 18,
+                             .speed = 3.2f,
+                             .speed_variation = 0.5f,
+                             .direction = {0.0f, 1.0f, 0.3f},
+                             .spread_degrees = 80.0f,
+                             .lifetime = 0.55f,
+                             .lifetime_variation = 0.3f,
+                             .size = 0.16f,
+                             .end_size = 0.0f,
+                             .colors = {glm::vec4(look.gem, 1.0f), glm::vec4(1.0f),
+                                        glm::vec4(glm::mix(look.gem, glm::vec3(1.0f), 0.5f), 1.0f)},
+                             .gravity = 2.0f,
+                             .drag = 2.0f,
+                             .shape = ParticleShape::spark,
+                             .play_on_awake = true,
+                             .seed = 3});
+  burst.add<jemspsdestroylifescript>();
+  return burst;
+}
+
+void build_gems(World& world, const LevelData& level) {
+  GameObject& burst = gem_burst_template(world, level.look);
+  GameObject* points = nullptr;
+  GameObject* loose = nullptr;
+  const Material gem{.base_color = level.look.gem, .emissive = level.look.gem * 0.3f, .glossiness = 0.95f};
+  for (const Gem& g : level.gems) {
+    GameObject*& group = g.under_points ? points : loose;
+    if (!group) group = &world.create({.name = g.under_points ? "Points" : "Jems"});
+    // The pickup turns about its own z, which this rotation stands upright; the stone inside is turned
+    // back so it shows its crown.
+    GameObject& pickup =
+        world.create({.name = "Jem", .parent = group, .position = g.position, .rotation = about_x(-90.0f)});
+    pickup.add<SphereCollider>(SphereColliderDesc{.radius = k_gem_trigger_radius, .is_trigger = true});
+    pickup.add<JemsScript>(&burst);
+    pickup.add<TestRotation>(k_gem_spin);
+    GameObject& stone = world.create(
+        {.name = "JemMesh", .parent = &pickup, .rotation = about_x(90.0f), .scale = glm::vec3(k_gem_size)});
+    add_mesh(stone, MeshKind::gem, gem, true);
+  }
+  world.create({.name = "PointScript"}).add<PointScript>();
+}
+
+// --- the rig and its balls
+
+// A ball's burst in one theme: round pieces in the theme's ball and trail colours, a few white sparks.
+GameObject& ball_burst_template(World& world, GameObject& ball, const char* name, int theme) {
+  const Material look = ball_material(0, theme);
+  const TrailColors trail = theme_trail(theme);
+  GameObject& burst = world.create({.name = name, .active = false, .parent = &ball});
+  burst.add<ParticleSystem>(ParticleSystemSettings{
+      .count = 34,
+      .speed = 5.5f,
+      .speed_variation = 0.55f,
+      .direction = {0.0f, 1.0f, 0.0f},
+      .spread_degrees = 100.0f,
+      .lifetime = 0.8f,
+      .lifetime_variation = 0.2f,
+      .size = 0.2f,
+      .end_size = 0.04f,
+      .colors = {glm::vec4(look.base_color, 1.0f), glm::vec4(glm::vec3(trail.start), 1.0f),
+                 theme_badge_color(theme) * glm::vec4(1.0f, 1.0f, 1.0f, 0.0f) +
+                     glm::vec4(0.0f, 0.0f, 0.0f, 1.0f),
+                 glm::vec4(1.0f)},
+      .gravity = 12.0f,
+      .drag = 0.8f,
+      .shape = ParticleShape::piece,
+      .play_on_awake = true,
+      .seed = 11});
+  GameObject& sparks = world.create({.name = "Sparks", .parent = &burst});
+  sparks.add<ParticleSystem>(ParticleSystemSettings{.count = 14,
+                                                    .speed = 7.0f,
+                                                    .direction = {0.0f, 1.0f, 0.0f},
+                                                    .spread_degrees = 180.0f,
+                                                    .lifetime = 0.35f,
+                                                    .size = 0.22f,
+                                                    .colors = {glm::vec4(1.0f), rgba8(255, 230, 160)},
+                                                    .gravity = 0.0f,
+                                                    .drag = 3.0f,
+                                                    .shape = ParticleShape::spark,
+                                                    .play_on_awake = true,
+                                                    .seed = 5});
+  burst.add<jemspsdestroylifescript>();
+  return burst;
+}
+
+struct Ball {
+  GameObject* object;
+  GameObject* mesh;  // the rolling sphere that shows the ball
+};
+
+Ball build_ball(World& world, GameObject& rig, const char* name, const char* tag, float x) {
+  GameObject& ball = world.create({.name = name, .tag = tag, .parent = &rig, .position = {x, 0.0f, 0.0f}});
+  ball.add<SphereCollider>(SphereColliderDesc{.radius = k_ball_radius, .layer = CollisionLayer::ball});
+  ball.add<RigidBody>(RigidBodyDesc{.mass = 1.0f, .freeze_rotation = true});
+  // The ball's own renderer holds the material the cosmetics dress it in; it stays switched off and the
+  // rolling child shows that material instead.
+  ball.add<MeshRenderer>(MeshRendererSettings{.mesh = MeshKind::sphere, .material = ball_material(0, 0)})
+      .set_enabled(false);
+  ball.add<TrailRenderer>(TrailRendererSettings{
+      .width = 0.62f, .end_width = 0.05f, .lifetime = 0.42f, .min_vertex_distance = 0.12f});
+  GameObject& mesh =
+      world.create({.name = "Ball_Mesh", .parent = &ball, .scale = glm::vec3(2.0f * k_ball_radius)});
+  mesh.add<MeshRenderer>(MeshRendererSettings{.mesh = MeshKind::sphere,
+                                              .material = ball_material(0, 0),
+                                              .casts_blob_shadow = true,
+                                              .receives_blob_shadow = false});
+  return {.object = &ball, .mesh = &mesh};
+}
+
+BallControllerDesc controller_desc(World& world, GameObject& ball, const Tunables& t,
+                                   const BallRange& range) {
+  return {.minX = range.minX,
+          .maxX = range.maxX,
+          .speed = t.speed,
+          .ps_01 = &ball_burst_template(world, ball, "ps_01", 0),
+          .ps_02 = &ball_burst_template(world, ball, "ps_02", 1),
+          .ps_03 = &ball_burst_template(world, ball, "ps_03", 2)};
+}
+
+// The win: both balls spin on the spot and hop a few times, then keep turning slowly.
+AnimatorClip win_clip(GameObject& left_mesh, GameObject& right_mesh) {
+  return {.kind = ClipKind::custom,
+          .step = [left = Ref<GameObject>(&left_mesh), right = Ref<GameObject>(&right_mesh)](
+                      Animator& animator, float dt) {
+            const float t = animator.time();
+            const float spin = (t < 1.6f ? 900.0f : 240.0f) * dt;
+            const float hop = t < 1.8f ? 0.55f * std::abs(std::sin(t * 5.2f)) * (1.0f - t / 1.8f) : 0.0f;
+            for (const Ref<GameObject>& mesh : {left, right}) {
+              if (!mesh) continue;
+              mesh->set_local_rotation(glm::angleAxis(glm::radians(spin), glm::vec3(0.0f, 1.0f, 0.0f)) *
+                                       mesh->local_rotation());
+              mesh->set_local_position({0.0f, hop, 0.0f});
+            }
+          }};
+}
+
+// --- the hand hint
+
+GameObject& build_hand_hint(World& world) {
+  GameObject& canvas = world.create({.name = "HandTouchCanvas"});
+  canvas.add<Canvas>(CanvasDesc{.sort_order = 5});
+  canvas.add<RectTransform>(fill_parent());
+
+  GameObject& lane = world.create({.name = "HandLane", .parent = &canvas});
+  lane.add<RectTransform>(RectDesc{.anchor_min = {0.5f, 0.74f},
+                                   .anchor_max = {0.5f, 0.74f},
+                                   .size = {2.0f * k_hand_sweep + 120.0f, 18.0f}});
+  lane.add<Image>(ImageDesc{.color = {1.0f, 1.0f, 1.0f, 0.45f},
+                            .sprite = ui_sprite(SpriteKind::rounded_panel),
+                            .raycast_target = false});
+
+  GameObject& hand = world.create({.name = "Hand", .parent = &canvas});
+  RectTransform& rect = hand.add<RectTransform>(RectDesc{.anchor_min = {0.5f, 0.74f},
+                                                         .anchor_max = {0.5f, 0.74f},
+                                                         .pivot = {0.35f, 0.1f},
+                                                         .size = {190.0f, 190.0f}});
+  hand.add<Image>(
+      ImageDesc{.sprite = ui_sprite(SpriteKind::hand), .preserve_aspect = true, .raycast_target = false});
+  hand.add<Animator>(AnimatorDesc{
+      .clips = {{.kind = ClipKind::custom, .step = [rect = Ref<RectTransform>(&rect)](Animator& a, float) {
+                   if (!rect) return;
+                   const float t = a.time();
+                   rect->offset.x = k_hand_sweep * std::sin(t * 2.6f);
+                   rect->scale = glm::vec2(1.0f - 0.06f * std::abs(std::cos(t * 2.6f)));
+                 }}}});
+
+  GameObject& label = world.create({.name = "HandText", .parent = &canvas});
+  label.add<RectTransform>(
+      RectDesc{.anchor_min = {0.5f, 0.66f}, .anchor_max = {0.5f, 0.66f}, .size = {900.0f, 110.0f}});
+  label.add<Text>(TextDesc{.text = "SWIPE TO STEER",
+                           .font_size = 72.0f,
+                           .effect = TextEffect::outline,
+                           .effect_color = {0.16f, 0.08f, 0.4f, 0.7f}});
+  return canvas;
+}
+
+}  // namespace
+
+void build_level_scene(World& world, const LevelData& level) {
+  const Tunables& t = level.tunables;
+  world.create({.name = "Start_Point", .position = level.start.position});
+
+  GameObject& rig = world.create({.name = "Player", .position = level.start.position});
+  Ball left = build_ball(world, rig, "PLayer_Left", "Player_Left", level.start.left_x);
+  Ball right = build_ball(world, rig, "PLayer_Right", "Player_Right", level.start.right_x);
+  GameObject& hint = build_hand_hint(world);
+  rig.add<PlayerController>(PlayerControllerDesc{.Player_Left = left.object,
+                                                 .Player_Right = right.object,
+                                                 .sideSpeed = t.sideSpeed,
+                                                 .forwSpeed = t.forwSpeed,
+                                                 .HowToCanvas = &hint});
+  rig.add<Animator>(AnimatorDesc{.clips = {win_clip(*left.mesh, *right.mesh)}, .enabled = false});
+
+  left.object->add<MyTochLeftScript>(controller_desc(world, *left.object, t, t.left));
+  right.object->add<MyTochRightScript>(controller_desc(world, *right.object, t, t.right));
+  dress_ball(world, {.ball = left.object, .skin_parent = left.mesh});
+  dress_ball(world, {.ball = right.object, .skin_parent = right.mesh});
+  left.mesh->add<RotationPlayer>(RotationPlayerDesc{.PlayerMesh = left.object->get<MeshRenderer>(),
+                                                    .speed = k_roll_degrees_per_second,
+                                                    .myMesh = left.mesh->get<MeshRenderer>()});
+  right.mesh->add<RotationPLayerRight>(k_roll_degrees_per_second);
+  // The right ball's rolling sphere wears the ball's material through the cosmetics' own copier.
+  right.mesh->add<EnvironmentScript_Player_Right>();
+
+  build_camera(world, level, rig, *left.object);
+  build_track(world, level);
+  build_finish(world, level);
+  build_obstacles(world, level);
+  build_zones(world, level);
+  build_gems(world, level);
+  build_decor(world, level);
+}
+
+}  // namespace sky
