@@ -157,8 +157,8 @@ std::vector<LevelPlan> make_table() {
       Terrain::steps, 2.0f, 150);
   row(36, "spinners on slopes", 8.5f, 1.0f, 0.65f, {}, {E::spinner, E::shuttle, E::alternating},
       Terrain::steps, 2.0f);
-  row(37, "gates and long-path stretches", 8.5f, 1.0f, 0.65f, {E::gate}, {E::gate, E::bridge, E::spinner},
-      Terrain::steps, 2.5f);
+  row(37, "gates and long-path stretches", 8.5f, 1.0f, 0.65f, {E::gate},
+      {E::gate, E::bridge, E::spinner, E::alternating}, Terrain::steps, 2.5f);
   row(38, "long-path stretches with strips and spinners", 8.5f, 0.95f, 0.7f, {},
       {E::gate, E::bridge, E::zigzag, E::spinner, E::shuttle_block}, Terrain::steps, 2.5f);
   row(39, "steps, slopes and everything on them", 8.5f, 0.9f, 0.7f, {}, all, Terrain::steps, 2.5f);
@@ -738,7 +738,9 @@ class Builder final {
     return Cut{z - 0.2f, z + 0.2f};
   }
 
-  std::optional<Cut> place_gate(float z, Rng&) {
+  // The gate's wall drops as the balls roll into its zone, and the zone marks the long path: past the
+  // first levels what follows is a stretch of strips over gaps, or blocks in turn.
+  std::optional<Cut> place_gate(float z, Rng& r) {
     if (!flat_over(z - 2.0f, z + 9.0f)) return std::nullopt;
     const float y = top_at(z);
     const float w = half_width_at(z);
@@ -747,7 +749,16 @@ class Builder final {
     zone.box = {q(glm::vec3(0.0f, y + 1.0f, z)), q(glm::vec3(2.0f * w, 2.0f, 1.0f))};
     zone.enemy = Box{q(glm::vec3(0.0f, y + 0.6f, z + 6.0f)), q(glm::vec3(2.0f * w, 1.2f, 0.5f))};
     zones_.push_back(zone);
-    return Cut{z - 0.5f, z + 6.5f};
+    if (tight() < 0.3f) return Cut{z - 0.5f, z + 6.5f};  // the first gates stand alone
+    const float past = z + 6.5f + plan_.forwSpeed * 0.6f;
+    if (r.chance(0.5f)) {
+      if (const std::optional<Cut> strips = place_bridge(past, r)) return Cut{z - 0.5f, strips->z1};
+    }
+    float at = past;
+    float s = r.sign();
+    for (int i = 0; i < 2; ++i, s = -s)
+      at = lane_block_in_turn(s, at, r) + plan_.forwSpeed * lerp(1.4f, 0.45f, tight());
+    return Cut{z - 0.5f, at};
   }
 
   // A narrow stretch is narrower than a ball's reach, so its outer edges are exposed; what stands on it
@@ -813,10 +824,20 @@ class Builder final {
         break;
       }
       const bool last_opening = opening + 1 == plan_.opening.size();
-      // Strips, gates and narrow stretches want level ground: skip ahead to the next flat if it is near.
+      // Strips, gates and narrow stretches want level ground: skip ahead to the next flat if it is near,
+      // else let an element that stands on slopes go first.
       if (const float need = flat_need(e); need > 0.0f && !flat_over(z - 4.0f, z + need)) {
         const std::optional<float> flat = next_flat(z, need);
-        if (flat && *flat - z < forw * 6.0f) z = *flat;
+        const bool from_bag = opening >= plan_.opening.size();
+        const auto on_slopes =
+            std::find_if(bag_.begin(), bag_.end(), [&](Element b) { return flat_need(b) == 0.0f; });
+        if (flat && *flat - z < forw * 1.5f) {
+          z = *flat;
+        } else if (from_bag && on_slopes != bag_.end()) {
+          std::swap(e, *on_slopes);
+        } else if (flat && *flat - z < forw * 6.0f) {
+          z = *flat;
+        }
       }
       std::optional<Cut> placed;
       int fallback = -1;
