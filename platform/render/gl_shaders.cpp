@@ -135,12 +135,16 @@ void main() {
   vec3 v = normalize(u_eye - v_world);
   vec3 albedo = mix(v_albedo, u_pattern.rgb, pattern(normalize(v_local)));
   float gloss = u_emissive.w;
-  float rim = 1.0 - max(dot(n, v), 0.0);
+  float facing = dot(n, v);
+  // The silhouette, where the surface turns away, fades out over about a pixel: smooth edges without
+  // multisampling.
+  float edge = clamp(facing / max(fwidth(facing) * 1.5, 1e-4), 0.0, 1.0);
+  float rim = 1.0 - max(facing, 0.0);
   // The sky reflected at grazing angles: haze low, the zenith's blue high.
   vec3 env = mix(u_fog_color, u_sky_top, clamp(reflect(-v, n).y, 0.0, 1.0));
   vec3 color = diffuse(n, albedo) + highlight(n, v, gloss) + u_emissive.rgb;
   color += env * (rim * rim * rim) * (0.15 + 0.35 * gloss);
-  o_color = vec4(mix(color, v_fog.rgb, v_fog.a), u_base.a);
+  o_color = vec4(mix(color, v_fog.rgb, v_fog.a), u_base.a * edge);
 }
 )";
 

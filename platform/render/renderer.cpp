@@ -32,7 +32,7 @@ namespace {
 // Quads share one index buffer of 16-bit indices, which bounds a pass to this many.
 constexpr size_t k_max_quads = 16383;
 // Bands of the sky strip; the gradient is smooth enough at this count.
-constexpr int k_sky_rows = 24;
+constexpr int k_sky_rows = 16;
 // Rounded boxes further than this are drawn as plain boxes.
 constexpr float k_rounded_detail_distance = 30.0f;
 
@@ -254,7 +254,7 @@ struct Renderer::Gl {
   // The multisampled target of the 3D scene; resolved into the window before the UI is drawn.
   GLuint scene_fbo = 0, scene_color = 0, scene_depth = 0;
   glm::ivec2 scene_size{0};
-  bool multisample_failed = false;
+  bool single_sampled = false;
 
   // --- what the last frame collected; a screenshot draws it again
   std::vector<MeshRenderer*> mesh_components;
@@ -808,9 +808,18 @@ void Renderer::Gl::drop_scene_target() {
 }
 
 bool Renderer::Gl::scene_target(glm::ivec2 size) {
-  if (!window.multisample() || multisample_failed) return false;
+  if (window.multisample() == Multisample::off || single_sampled) return false;
   if (scene_fbo && scene_size == size) return true;
   drop_scene_target();
+  const std::string gpu = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const bool software = gpu.find("llvmpipe") != std::string::npos ||
+                        gpu.find("softpipe") != std::string::npos ||
+                        gpu.find("SwiftShader") != std::string::npos;
+  if (window.multisample() == Multisample::automatic && software) {
+    log_debug("renderer: a software rasterizer; one sample a pixel, silhouettes smoothed in the shader");
+    single_sampled = true;
+    return false;
+  }
   GLint max_samples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
   // A resolving blit wants the same format on both sides, so the target copies the surface's alpha.
@@ -835,7 +844,7 @@ bool Renderer::Gl::scene_target(glm::ivec2 size) {
   if (samples < 2 || glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE ||
       glGetError() != GL_NO_ERROR) {
     log_warning("renderer: no multisampled target here; drawing without multisampling");
-    multisample_failed = true;
+    single_sampled = true;
     drop_scene_target();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return false;
@@ -875,14 +884,15 @@ void Renderer::Gl::draw() {
     for (const Program* p : {&flat_program, &sky_program, &sprite_program}) frame_uniforms(*p);
     for (const Program& p : glossy_programs) frame_uniforms(p);
 
-    // Opaque first, so the sky behind and the sprites over it are mostly rejected by depth.
+    // Flat opaque meshes first, so the sky behind them and the sprites over them are mostly rejected by
+    // depth. The glossy ones (balls, gems) come after the sky and the shadows: their silhouettes fade out
+    // over a pixel and blend with what is already there.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glBindVertexArray(mesh_vao);
     draw_meshes(opaque, false, false);
-    draw_meshes(opaque, true, false);
 
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -896,12 +906,17 @@ void Renderer::Gl::draw() {
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 2 * (k_sky_rows + 1));
     ++draw_calls;
 
+    const auto sprite_state = [&] {
+      glDisable(GL_CULL_FACE);
+      glDepthMask(GL_FALSE);
+      glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      glUseProgram(sprite_program.id);
+      glBindVertexArray(sprite_vao);
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, atlas);
+    };
     glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(sprite_program.id);
-    glBindVertexArray(sprite_vao);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, atlas);
+    sprite_state();
     glBindBuffer(GL_ARRAY_BUFFER, sprite_vbo);
     const size_t bytes = sprites.size() * sizeof(SpriteVertex);
     if (bytes > sprite_capacity) {
@@ -914,16 +929,15 @@ void Renderer::Gl::draw() {
     draw_sprites(shadows);
     glDisable(GL_POLYGON_OFFSET_FILL);
 
-    if (!transparent.empty()) {
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-      glEnable(GL_CULL_FACE);
-      glBindVertexArray(mesh_vao);
-      draw_meshes(transparent, false, true);
-      glDisable(GL_CULL_FACE);
-      glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-      glUseProgram(sprite_program.id);
-      glBindVertexArray(sprite_vao);
-    }
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(mesh_vao);
+    draw_meshes(opaque, true, false);
+    glDepthMask(GL_FALSE);
+    draw_meshes(transparent, false, true);
+
+    sprite_state();
     draw_sprites(trail_quads);
     draw_sprites(particle_quads);
   }

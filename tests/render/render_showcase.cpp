@@ -12,7 +12,8 @@
 
 int main(int argc, char** argv) {
   int frames = 600, width = 540, height = 960;
-  bool stats = false, multisample = true;
+  bool stats = false;
+  sky::Multisample multisample = sky::Multisample::automatic;
   std::string shot;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -25,13 +26,16 @@ int main(int argc, char** argv) {
       }
     } else if (arg == "--screenshot" && i + 1 < argc) {
       shot = argv[++i];
-    } else if (arg == "--no-msaa") {
-      multisample = false;
+    } else if (arg == "--msaa" && i + 1 < argc) {
+      const std::string mode = argv[++i];
+      multisample = mode == "on"    ? sky::Multisample::on
+                    : mode == "off" ? sky::Multisample::off
+                                    : sky::Multisample::automatic;
     } else if (arg == "--stats") {
       stats = true;
     } else {
-      std::cerr
-          << "usage: render_showcase [--frames N] [--window WxH] [--screenshot FILE] [--stats] [--no-msaa]\n";
+      std::cerr << "usage: render_showcase [--frames N] [--window WxH] [--screenshot FILE] [--stats] [--msaa "
+                   "on|off|auto]\n";
       return 2;
     }
   }
