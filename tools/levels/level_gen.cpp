@@ -1014,10 +1014,16 @@ class Builder final {
         z += run + r.uniform(counted ? 2.0f : 6.0f, counted ? 6.0f : 16.0f);
       }
     }
-    // Both lanes' gems in order along the track, then the cap.
+    // Both lanes' gems in order along the track.
     std::stable_sort(gems.begin(), gems.end(),
                      [](const Gem& a, const Gem& b) { return a.position.z < b.position.z; });
-    if (gems.size() > static_cast<size_t>(cap)) gems.resize(static_cast<size_t>(cap));
+    // Over the cap, gems are thinned evenly, so a gem run still reaches the finish.
+    if (gems.size() > static_cast<size_t>(cap)) {
+      std::vector<Gem> kept;
+      for (size_t i = 0; i < static_cast<size_t>(cap); ++i)
+        kept.push_back(gems[i * gems.size() / static_cast<size_t>(cap)]);
+      gems = std::move(kept);
+    }
     level_.gems = gems;
   }
 
