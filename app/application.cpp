@@ -8,7 +8,9 @@
 
 #include "app/scenario.h"
 #include "app/scenario_runner.h"
+#include "game/scenes/game_scenes.h"
 #include "game/state/pref_keys.h"
+#include "platform/ads/simulated_ad_network.h"
 #include "platform/audio/audio.h"
 #include "platform/device/device.h"
 #include "platform/device/log.h"
@@ -34,16 +36,13 @@ double clock_seconds() {
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-// Until the boot scene of the game exists, scene 0 is an empty stage.
+// The showcase stands in for the boot scene with --demo; otherwise the game's own scenes.
 void register_scenes(World& world, bool demo) {
-  if (demo) {
-    world.scenes().add(0, [](World& w) {
-      build_demo_scene(w);
-      build_demo_panel(w);
-    });
-    return;
-  }
-  world.scenes().add(0, [](World& w) { w.create({.name = "Boot"}); });
+  if (!demo) return register_game_scenes(world, default_level_dir());
+  world.scenes().add(0, [](World& w) {
+    build_demo_scene(w);
+    build_demo_panel(w);
+  });
 }
 
 }  // namespace
@@ -55,6 +54,9 @@ Application::Application(Options options) : options_(std::move(options)) {
   input_ = std::make_unique<Input>(
       InputDesc{.screen_width = options_.window_width, .screen_height = options_.window_height});
   audio_ = std::make_unique<Audio>(AudioDesc{.silent = options_.headless});
+  ads_ = std::make_unique<SimulatedAdNetwork>(SimulatedAdNetworkDesc{
+      .device = device_.get(),
+      .mode = ad_mode_from_name(options_.ads.value_or(options_.headless ? "nofill" : "fill")).value_or(AdMode::fill)});
   physics_ = std::make_unique<Physics>();
   ui_ = std::make_unique<Ui>(UiDesc{.window_size = {options_.window_width, options_.window_height},
                                     .headless = options_.headless});
@@ -62,9 +64,11 @@ Application::Application(Options options) : options_(std::move(options)) {
                                             .input = input_.get(),
                                             .audio = audio_.get(),
                                             .device = device_.get(),
+                                            .ads = ads_.get(),
                                             .physics = physics_.get(),
                                             .ui = ui_.get()});
   world_->add_system(*input_);
+  world_->add_system(*ads_);
   world_->add_system(*physics_);
   world_->add_system(*ui_);
   if (options_.level) prefs_->set_int(k_last_played_level, *options_.level);
@@ -108,11 +112,11 @@ double Application::next_frame_seconds() {
   return dt;
 }
 
-void Application::follow_background_state() {
+void Application::follow_pause_state() {
   const bool background = input_->app_in_background();
+  world_->set_game_paused(background || ads_->showing() != AdShowing::none);
   if (background == in_background_) return;
   in_background_ = background;
-  world_->set_game_paused(background);
   if (background)
     audio_->pause_all();
   else
@@ -121,7 +125,7 @@ void Application::follow_background_state() {
 
 void Application::run_frame() {
   world_->frame(next_frame_seconds());
-  follow_background_state();
+  follow_pause_state();
   follow_window_size();
 }
 

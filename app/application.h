@@ -17,6 +17,7 @@ class Physics;
 class Ui;
 class Window;
 class Renderer;
+class SimulatedAdNetwork;
 
 class Application final {
  public:
@@ -33,14 +34,16 @@ class Application final {
   Device& device() { return *device_; }
   Input& input() { return *input_; }
   Ui& ui() { return *ui_; }
+  SimulatedAdNetwork& ads() { return *ads_; }
   // Null in headless runs.
   Renderer* renderer() { return renderer_.get(); }
   const Options& options() const { return options_; }
 
  private:
   double next_frame_seconds();
-  // On a phone this is the app going to the background: game time stands still and the sound halts.
-  void follow_background_state();
+  // Game time stands still while a full-screen ad covers the game or the app is in the background (on a
+  // phone: another app in front); the sound halts in the background only.
+  void follow_pause_state();
   // Opens the window and the renderer; false (with the reason on stderr) when there is no display.
   bool open_window();
   void follow_window_size();
@@ -51,6 +54,7 @@ class Application final {
   std::unique_ptr<Device> device_;
   std::unique_ptr<Input> input_;
   std::unique_ptr<Audio> audio_;
+  std::unique_ptr<SimulatedAdNetwork> ads_;
   std::unique_ptr<Physics> physics_;
   std::unique_ptr<Ui> ui_;
   std::unique_ptr<Window> window_;

@@ -43,7 +43,7 @@ std::variant<Options, ExitNow> parse_command_line(int argc, const char* const* a
       ->check(CLI::Range(0.0001, 0.1));
   app.add_option("--network", options.network, "what network reachability reports")
       ->check(CLI::IsMember({"offline", "lan", "carrier"}));
-  app.add_option("--ads", options.ads, "how ad loads and shows behave")
+  app.add_option("--ads", options.ads, "how ad loads and shows behave (default: fill, or nofill headless)")
       ->check(CLI::IsMember({"fill", "nofill", "auto"}));
   app.add_option("--level", options.level, "stores N as the level to play before the game starts")
       ->check(CLI::Range(1, 61));

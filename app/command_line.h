@@ -15,7 +15,8 @@ struct Options {
   std::optional<uint64_t> seed;
   std::optional<double> fixed_dt;
   std::optional<std::string> network;  // offline | lan | carrier
-  std::string ads = "fill";            // fill | nofill | auto
+  // fill | nofill | auto. Unset: fill in a window, nofill headless, where no one would close an ad.
+  std::optional<std::string> ads;
   std::optional<int> level;
   std::optional<std::filesystem::path> scenario;
   bool bot = false;

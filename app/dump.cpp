@@ -1,6 +1,13 @@
 #include "app/dump.h"
 
 #include "engine/world.h"
+#include "game/economy/point_script.h"
+#include "game/runner/player_follower.h"
+#include "game/runner/runner_rig.h"
+#include "game/ui_root/game_over_script.h"
+#include "game/ui_root/start_canvas_button_script.h"
+#include "game/ui_root/watch_ad_button_script.h"
+#include "platform/ads/simulated_ad_network.h"
 #include "game/state/pref_keys.h"
 #include "platform/device/log.h"
 #include "platform/prefs/pref_store.h"
@@ -20,6 +27,12 @@ constexpr const char* k_panel_names[] = {
     "FadeinCanvas",  "FadeOutCanvas", "AllCompletePanle", "ResetPanle",       "ConnectionErrorPanle",
     "HandTouchCanvas", "LoadingScreen"};
 
+json showing_name(AdShowing showing) {
+  if (showing == AdShowing::interstitial) return "interstitial";
+  if (showing == AdShowing::rewarded) return "rewarded";
+  return nullptr;
+}
+
 json position_of(const GameObject* object) {
   if (!object) return nullptr;
   const glm::vec3 p = object->position();
@@ -28,17 +41,22 @@ json position_of(const GameObject* object) {
 
 }  // namespace
 
-json dump_state(World& world, PrefStore& prefs) {
+json dump_state(World& world, PrefStore& prefs, const SimulatedAdNetwork& ads) {
   json state;
   state["frame"] = world.frame_count();
   state["time"] = world.platform_time();
   state["scene"] = world.scene_index();
 
-  // Run flags and counters belong to the game's components; until a build has them they read as unset.
-  state["flags"] = {{"isGameOver", false},   {"isGameComplete", false}, {"isHandTouched", false},
-                    {"isLongDropped", false}, {"isLongpath", false},     {"isDropped", false},
-                    {"videoLoaded", false}};
-  state["counters"] = {{"total_points", nullptr}, {"collected_coins", nullptr}, {"collected_coins_2", nullptr}};
+  state["flags"] = {{"isGameOver", PlayerFollower::isGameOver},
+                    {"isGameComplete", PlayerFollower::isGameComplete},
+                    {"isHandTouched", PlayerController::isHandTouched},
+                    {"isLongDropped", StartCanvasButtonScript::isLongDropped},
+                    {"isLongpath", StartCanvasButtonScript::isLongpath},
+                    {"isDropped", GameOverScript::isDropped},
+                    {"videoLoaded", WatchAdButtonScript::videoLoaded}};
+  state["counters"] = {{"total_points", PointScript::total_points},
+                       {"collected_coins", PointScript::collected_coins},
+                       {"collected_coins_2", PointScript::collected_coins_2}};
 
   json& stored = state["prefs"] = json::object();
   for (std::string_view key : k_all_pref_keys) {
@@ -60,7 +78,9 @@ json dump_state(World& world, PrefStore& prefs) {
                      {"leftActive", left && left->active_in_hierarchy()},
                      {"rightActive", right && right->active_in_hierarchy()}};
 
-  state["ads"] = {{"interstitialLoaded", false}, {"rewardedLoaded", false}, {"showing", nullptr}};
+  state["ads"] = {{"interstitialLoaded", ads.interstitial_loaded()},
+                  {"rewardedLoaded", ads.rewarded_loaded()},
+                  {"showing", showing_name(ads.showing())}};
   state["log"] = take_log_lines();
   return state;
 }

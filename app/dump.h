@@ -10,8 +10,9 @@ namespace sky {
 
 class World;
 class PrefStore;
+class SimulatedAdNetwork;
 
-nlohmann::json dump_state(World& world, PrefStore& prefs);
+nlohmann::json dump_state(World& world, PrefStore& prefs, const SimulatedAdNetwork& ads);
 nlohmann::json describe_object(World& world, std::string_view name);
 
 }  // namespace sky

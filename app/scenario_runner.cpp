@@ -6,6 +6,7 @@
 #include "app/application.h"
 #include "app/dump.h"
 #include "game/state/pref_keys.h"
+#include "platform/ads/simulated_ad_network.h"
 #include "platform/device/device.h"
 #include "platform/input/input.h"
 #include "platform/prefs/pref_store.h"
@@ -121,13 +122,25 @@ std::string ScenarioRunner::execute(const ScenarioAction& action) {
             if (!renderer->screenshot(c.file, error)) return "screenshot failed: " + error;
             return {};
           },
+          [&](const Ads& c) -> std::string {
+            app_.ads().set_mode(*ad_mode_from_name(c.mode));
+            return {};
+          },
+          [&](const AdFinish&) -> std::string {
+            app_.ads().finish();
+            return {};
+          },
+          [&](const AdClose&) -> std::string {
+            app_.ads().close();
+            return {};
+          },
           [&](const Pref& c) -> std::string {
             if (!is_pref_key(c.key)) return "unknown preference key '" + c.key + "'";
             app_.prefs().set_int(c.key, c.value);
             return {};
           },
           [&](const Dump&) -> std::string {
-            std::cout << dump_state(world, app_.prefs()).dump() << std::endl;
+            std::cout << dump_state(world, app_.prefs(), app_.ads()).dump() << std::endl;
             return {};
           },
           [&](const Object& c) -> std::string {
