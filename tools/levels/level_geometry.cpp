@@ -42,7 +42,7 @@ TopFace top_face(const TrackPiece& piece) {
           front.y};
 }
 
-LevelIndex::LevelIndex(const LevelData& level) : level_(level) {
+LevelIndex::LevelIndex(const LevelData& level) {
   float lo = level.start.position.z, hi = level.finish.position.z;
   for (const TrackPiece& piece : level.track) {
     faces_.push_back(top_face(piece));
@@ -154,12 +154,6 @@ float penetration(const TrackPiece& piece, const glm::vec3& centre) {
   const glm::vec3 nearest = glm::clamp(local, -half, half);
   const float distance = glm::length(local - nearest);
   return std::max(0.0f, k_ball_radius - distance);
-}
-
-bool ball_touches(const Box& box, const glm::vec3& centre) {
-  const glm::vec3 half = box.size * 0.5f + k_ball_radius;
-  const glm::vec3 d = glm::abs(centre - box.position);
-  return d.x < half.x && d.y < half.y && d.z < half.z;
 }
 
 }  // namespace sky

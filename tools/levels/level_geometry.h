@@ -1,7 +1,7 @@
 #pragma once
 // What a level's boxes mean to a rolling ball, for the checks and the map: the top face of a track
 // piece, where the track holds a ball's centre, how far an obstacle reaches sideways at a ball's height
-// (moving obstacles by their whole sweep), and sphere tests for a revive's landing.
+// (moving obstacles by their whole sweep), and how deep a revived ball would sink into a piece.
 // It knows nothing of time: shuttles and spinners count with every place they can be.
 #include <optional>
 
@@ -46,7 +46,6 @@ class LevelIndex final {
 
  private:
   size_t bucket(float z) const;
-  const LevelData& level_;
   float z0_ = 0.0f;
   std::vector<TopFace> faces_;
   std::vector<std::vector<size_t>> pieces_;
@@ -55,7 +54,5 @@ class LevelIndex final {
 
 // How deep a ball at `centre` sinks into a track piece (0 when apart).
 float penetration(const TrackPiece& piece, const glm::vec3& centre);
-// True when the ball centre lies inside the box widened by the ball's radius in every direction.
-bool ball_touches(const Box& box, const glm::vec3& centre);
 
 }  // namespace sky
