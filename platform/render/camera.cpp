@@ -6,6 +6,33 @@
 
 namespace sky {
 
+CameraSettings sky_look(SkyLook look) {
+  CameraSettings s;
+  switch (look) {
+    case SkyLook::day:
+      break;
+    case SkyLook::dusk:
+      s.sky_top = {0.42f, 0.33f, 0.72f};
+      s.sky_bottom = {0.58f, 0.42f, 0.74f};
+      s.fog_color = {1.0f, 0.74f, 0.6f};
+      s.light_direction = {-0.5f, -0.55f, 0.6f};
+      s.light_color = {1.0f, 0.84f, 0.68f};
+      s.ambient = {0.42f, 0.34f, 0.44f};
+      s.cloud_color = {1.0f, 0.83f, 0.78f};
+      break;
+    case SkyLook::evening:
+      s.sky_top = {0.06f, 0.08f, 0.24f};
+      s.sky_bottom = {0.13f, 0.15f, 0.36f};
+      s.fog_color = {0.36f, 0.3f, 0.56f};
+      s.light_direction = {0.3f, -0.7f, 0.5f};
+      s.light_color = {0.78f, 0.8f, 1.0f};
+      s.ambient = {0.3f, 0.3f, 0.46f};
+      s.cloud_color = {0.5f, 0.48f, 0.7f};
+      break;
+  }
+  return s;
+}
+
 glm::mat4 Camera::view() const {
   const GameObject& object = game_object();
   const glm::mat3 turn = glm::mat3_cast(object.rotation());

@@ -29,6 +29,11 @@ struct CameraSettings {
   float cloud_height = -14.0f;  // world height of the flat cloud layer, far below the track
 };
 
+// The three skies of the game's bands: a bright day, a warm dusk and a deep evening, each with the light,
+// fog and clouds that belong to it (the default settings are the day).
+enum class SkyLook { day, dusk, evening };
+CameraSettings sky_look(SkyLook look);
+
 class Camera final : public ComponentOf<Camera> {
  public:
   explicit Camera(CameraSettings settings = {}) : settings_(settings) {}

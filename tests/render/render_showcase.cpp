@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/world.h"
+#include "platform/render/camera.h"
 #include "platform/render/demo_scene.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
   bool stats = false;
   sky::Multisample multisample = sky::Multisample::automatic;
   std::string shot;
+  sky::SkyLook look = sky::SkyLook::day;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--frames" && i + 1 < argc) {
@@ -31,6 +33,11 @@ int main(int argc, char** argv) {
       multisample = mode == "on"    ? sky::Multisample::on
                     : mode == "off" ? sky::Multisample::off
                                     : sky::Multisample::automatic;
+    } else if (arg == "--sky" && i + 1 < argc) {
+      const std::string name = argv[++i];
+      look = name == "dusk"      ? sky::SkyLook::dusk
+             : name == "evening" ? sky::SkyLook::evening
+                                 : sky::SkyLook::day;
     } else if (arg == "--stats") {
       stats = true;
     } else {
@@ -55,6 +62,7 @@ int main(int argc, char** argv) {
   world.services().renderer = renderer.get();
   world.add_system(*renderer);
   sky::build_demo_scene(world);
+  world.find(sky::k_demo_camera)->get<sky::Camera>()->set_settings(sky::sky_look(look));
   for (int i = 0; i < frames; ++i) world.frame(1.0 / 60.0);
   if (!shot.empty() && !renderer->screenshot(shot, error)) {
     std::cerr << error << "\n";
