@@ -68,7 +68,7 @@ struct Offer {
 // The revive offer: the biggest, warmest thing on the card.
 Offer build_offer(World& world, GameObject& card, WatchAdButtonScript& offers) {
   GameObject& group =
-      ui_node(world, card, "WatchButton", placed({0.5f, 0.0f}, {800.0f, 330.0f}, {0.0f, 505.0f}));
+      ui_node(world, card, "WatchButton", placed({0.5f, 0.0f}, {800.0f, 330.0f}, {0.0f, 530.0f}));
   group.add<Animator>(AnimatorDesc{.clips = {{.kind = ClipKind::pop_in, .seconds = 0.35f, .from = 0.6f}}});
 
   GameObject& pressable =
@@ -103,7 +103,7 @@ Offer build_offer(World& world, GameObject& card, WatchAdButtonScript& offers) {
                                   image->rotation_degrees += k_spin_degrees_per_second * dt;
                               }}}});
   add_label(world, pressable, "WatchLabel", placed({0.5f, 0.5f}, {520.0f, 110.0f}, {95.0f, -36.0f}),
-            outlined("CONTINUE", 100.0f, k_offer_outline));
+            outlined("CONTINUE", 90.0f, k_offer_outline));
   add_label(world, pressable, "WatchSubLabel", placed({0.5f, 0.5f}, {520.0f, 60.0f}, {95.0f, 50.0f}),
             outlined("WATCH A VIDEO", 44.0f, k_offer_outline));
   add_label(world, group, "WatchHint", placed({0.5f, 1.0f}, {760.0f, 60.0f}, {0.0f, -20.0f}),
@@ -137,6 +137,9 @@ WatchAdButtonScript& wire_offers(StartCanvasButtonScript& root) {
       offers->GameShopCloseButton = button_bound_to(*shop, "ShopButtonScript.CloseButton");
     if (!offers->GameShop20diamondButton)
       offers->GameShop20diamondButton = button_bound_to(*shop, "WatchAdButtonScript.WatchButton20diamond");
+    // The shop's balance beats while the offer's gems come in.
+    if (GameObject* balance = child_named(*shop, "ShopBalance"); balance && !offers->collectDiamondAnimation)
+      offers->collectDiamondAnimation = balance->get<Animator>();
   }
   return *offers;
 }

@@ -74,6 +74,11 @@ struct SimulatedAdNetwork::Overlay {
   Ref<Text> footer;
   Ref<GameObject> close_button;
   Ref<Image> close_image;
+  Ref<Image> close_icon;
+  Ref<Image> card;
+  Ref<Image> card_mark;
+  Ref<Text> card_line;
+  Ref<Text> action;
 };
 
 SimulatedAdNetwork::SimulatedAdNetwork(SimulatedAdNetworkDesc desc)
@@ -355,19 +360,19 @@ void SimulatedAdNetwork::build_overlay(World& world) {
                          .effect = TextEffect::none});
 
   GameObject& pill =
-      ui_node(world, full, "AdCountdown", anchored({1.0f, 0.0f}, {360.0f, 84.0f}, {-196.0f, 62.0f}));
+      ui_node(world, full, "AdCountdown", anchored({0.5f, 1.0f}, {480.0f, 96.0f}, {0.0f, -300.0f}));
   pill.add<Image>(ImageDesc{.color = rgba8(255, 255, 255, 36),
                             .sprite = ui_sprite(SpriteKind::rounded_panel),
                             .raycast_target = false});
   o.countdown_icon =
-      &picture(world, pill, "AdCountdownIcon", anchored({0.0f, 0.5f}, {56.0f, 56.0f}, {22.0f, 0.0f}),
+      &picture(world, pill, "AdCountdownIcon", anchored({0.0f, 0.5f}, {60.0f, 60.0f}, {30.0f, 0.0f}),
                SpriteKind::video, k_gold);
   o.countdown = &label(world, pill, "AdCountdownText",
                        {.anchor_min = {0.0f, 0.0f},
                         .anchor_max = {1.0f, 1.0f},
-                        .size = {-96.0f, 0.0f},
-                        .offset = {40.0f, 0.0f}},
-                       {.text = "", .font_size = 40.0f, .effect = TextEffect::none});
+                        .size = {-110.0f, 0.0f},
+                        .offset = {45.0f, 0.0f}},
+                       {.text = "", .font_size = 46.0f, .effect = TextEffect::none});
 
   GameObject& close_object =
       ui_node(world, full, "AdCloseButton", anchored({1.0f, 0.0f}, {120.0f, 120.0f}, {-44.0f, 44.0f}));
@@ -375,11 +380,11 @@ void SimulatedAdNetwork::build_overlay(World& world) {
       ImageDesc{.color = rgba8(255, 255, 255, 48), .sprite = ui_sprite(SpriteKind::circle)});
   close_object.add<Button>(ButtonDesc{
       .operation = "Close_Ad", .class_name = "SimulatedAdNetwork", .on_click = [this] { close(); }});
-  picture(world, close_object, "AdCloseIcon", anchored({0.5f, 0.5f}, {64.0f, 64.0f}), SpriteKind::close,
-          glm::vec4(1.0f));
+  o.close_icon = &picture(world, close_object, "AdCloseIcon", anchored({0.5f, 0.5f}, {64.0f, 64.0f}),
+                          SpriteKind::close, glm::vec4(1.0f));
   o.close_button = &close_object;
 
-  // The test creative: a card in the game's sky blue with a big play mark.
+  // The test creative: a card in one of the game's band colours with a big mark, one look per kind.
   const RectDesc card_rect = anchored({0.5f, 0.5f}, {880.0f, 1080.0f}, {0.0f, -30.0f});
   RectDesc rim_rect = card_rect;
   rim_rect.size += glm::vec2(20.0f);
@@ -387,33 +392,33 @@ void SimulatedAdNetwork::build_overlay(World& world) {
       .add<Image>(ImageDesc{
           .color = k_card_rim, .sprite = ui_sprite(SpriteKind::rounded_panel), .raycast_target = false});
   GameObject& card = ui_node(world, full, "AdCard", card_rect);
-  card.add<Image>(
+  o.card = &card.add<Image>(
       ImageDesc{.color = k_card, .sprite = ui_sprite(SpriteKind::rounded_panel), .raycast_target = false});
   picture(world, card, "AdCardGlow", anchored({0.5f, 0.0f}, {560.0f, 560.0f}, {0.0f, 90.0f}),
           SpriteKind::circle, rgba8(255, 255, 255, 60));
   picture(world, card, "AdCardDisc", anchored({0.5f, 0.0f}, {400.0f, 400.0f}, {0.0f, 170.0f}),
           SpriteKind::circle, rgba8(255, 255, 255, 235));
-  picture(world, card, "AdCardPlay", anchored({0.5f, 0.0f}, {200.0f, 200.0f}, {12.0f, 270.0f}),
-          SpriteKind::play, k_card_rim);
-  o.headline = &label(world, card, "AdCardTitle", anchored({0.5f, 0.0f}, {800.0f, 130.0f}, {0.0f, 700.0f}),
+  o.card_mark = &picture(world, card, "AdCardMark", anchored({0.5f, 0.0f}, {200.0f, 200.0f}, {0.0f, 270.0f}),
+                         SpriteKind::play, k_card_rim);
+  o.headline = &label(world, card, "AdCardTitle", anchored({0.5f, 0.0f}, {800.0f, 130.0f}, {0.0f, 660.0f}),
                       {.text = "TEST AD", .font_size = 112.0f});
-  label(world, card, "AdCardLine", anchored({0.5f, 0.0f}, {780.0f, 70.0f}, {0.0f, 830.0f}),
-        {.text = "A sample creative of the test network", .font_size = 42.0f, .bold = false});
+  o.card_line = &label(world, card, "AdCardLine", anchored({0.5f, 0.0f}, {760.0f, 64.0f}, {0.0f, 790.0f}),
+                       {.text = "", .font_size = 42.0f, .bold = false});
   GameObject& cta =
       ui_node(world, card, "AdCardAction", anchored({0.5f, 1.0f}, {440.0f, 140.0f}, {0.0f, -48.0f}));
   cta.add<Image>(
       ImageDesc{.color = k_gold, .sprite = ui_sprite(SpriteKind::button), .raycast_target = false});
-  label(
+  o.action = &label(
       world, cta, "AdCardActionText",
       {.anchor_min = {0.0f, 0.0f}, .anchor_max = {1.0f, 1.0f}, .size = {0.0f, 0.0f}, .offset = {0.0f, -6.0f}},
-      {.text = "LEARN MORE", .font_size = 54.0f});
+      {.text = "", .font_size = 54.0f});
 
   GameObject& progress =
-      ui_node(world, full, "AdProgress", anchored({0.5f, 1.0f}, {880.0f, 28.0f}, {0.0f, -250.0f}));
+      ui_node(world, full, "AdProgress", anchored({0.5f, 1.0f}, {880.0f, 28.0f}, {0.0f, -220.0f}));
   o.progress = &progress.add<Slider>(
       SliderDesc{.track_color = rgba8(255, 255, 255, 40), .fill_color = k_gold, .padding = 4.0f});
   o.progress_object = &progress;
-  o.footer = &label(world, full, "AdFooter", anchored({0.5f, 1.0f}, {960.0f, 70.0f}, {0.0f, -150.0f}),
+  o.footer = &label(world, full, "AdFooter", anchored({0.5f, 1.0f}, {960.0f, 70.0f}, {0.0f, -120.0f}),
                     {.text = "",
                      .color = rgba8(255, 255, 255, 190),
                      .font_size = 42.0f,
@@ -436,6 +441,11 @@ void SimulatedAdNetwork::update_overlay() {
   const double elapsed = now_ - ad.shown_at;
   const bool rewarded = ad.kind == k_rewarded;
   o.kind_label->text = rewarded ? "Rewarded video" : "Interstitial";
+  o.card->color = rewarded ? k_card : k_violet;
+  o.card_mark->sprite = ui_sprite(rewarded ? SpriteKind::play : SpriteKind::gem);
+  o.card_mark->color = rewarded ? k_card_rim : k_violet;
+  o.card_line->text = rewarded ? "A sample video of the test network" : "A sample page of the test network";
+  o.action->text = rewarded ? "LEARN MORE" : "INSTALL";
   o.progress_object->set_active(rewarded);
   o.countdown->game_object().parent()->set_active(rewarded);
   if (rewarded) {
@@ -450,7 +460,9 @@ void SimulatedAdNetwork::update_overlay() {
   }
   // A rewarded video may be closed early (it then earns nothing); an interstitial only once its close shows.
   o.close_button->set_active(rewarded || elapsed + k_time_slack >= k_interstitial_close_seconds);
-  o.close_image->color = rewarded && !ad.earned ? rgba8(255, 255, 255, 28) : rgba8(255, 255, 255, 64);
+  const bool early = rewarded && !ad.earned;
+  o.close_image->color = early ? rgba8(255, 255, 255, 28) : rgba8(255, 255, 255, 64);
+  o.close_icon->color = early ? rgba8(255, 255, 255, 120) : glm::vec4(1.0f);
 }
 
 }  // namespace sky

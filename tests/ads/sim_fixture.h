@@ -28,8 +28,8 @@ class SimFixture : public ::testing::Test {
     world.add_system(input);
     world.add_system(ads);
     world.add_system(ui);
-    ads.initialize("test-app");
     set_log_echo(false);
+    ads.initialize("test-app");
   }
   ~SimFixture() override { set_log_echo(true); }
 

@@ -1,0 +1,109 @@
+// The boot scene as the game builds it, headless: the game-over screen's content, the ad service on
+// "AdsManager" and the offers on "UI" are wired, and the revive offer is pressed through the UI.
+#include <gtest/gtest.h>
+
+#include "game/scenes/boot_scene.h"
+#include "game/state/pref_keys.h"
+#include "platform/input/input.h"
+#include "platform/ui/ui.h"
+#include "tests/game_over/game_over_fixture.h"
+
+namespace sky::test {
+namespace {
+
+class BootWiring : public ::testing::Test {
+ protected:
+  BootWiring() {
+    reset_process_state();
+    set_log_echo(false);
+    device.set_reachability_override(NetworkReachability::ReachableViaLocalAreaNetwork);
+    world.services() = {.prefs = &prefs, .input = &input, .device = &device, .ads = &ads, .ui = &ui};
+    world.add_system(input);
+    world.add_system(ads);
+    world.add_system(ui);
+    world.scenes().add(0, build_boot_scene);
+    world.load_scene(0);
+  }
+  ~BootWiring() override {
+    reset_process_state();
+    set_log_echo(true);
+  }
+  void run_for(double seconds) {
+    for (double t = 0.0; t < seconds - 1e-9; t += 1.0 / 60.0) world.frame(1.0 / 60.0);
+  }
+  bool press(std::string_view op) {
+    const auto target = ui.find_button(op);
+    if (!target) return false;
+    input.inject_touch_down(5, target->center.x, target->center.y);
+    world.frame(1.0 / 60.0);
+    input.inject_touch_up(5);
+    world.frame(1.0 / 60.0);
+    return true;
+  }
+
+  SilentVibrator vibrator;
+  MemoryPrefStore prefs;
+  Device device{DeviceDesc{.seed = 7, .vibrator = &vibrator}};
+  SimulatedAdNetwork ads{{.device = &device}};
+  Input input;
+  Ui ui{{.window_size = {540, 960}, .headless = true}};
+  World world;
+};
+
+TEST_F(BootWiring, TheAdServiceAndTheOffersKnowTheirPanels) {
+  run_for(4.5);
+  auto* service = world.find("AdsManager")->get<Admob_Banner_Script>();
+  ASSERT_NE(service, nullptr);
+  EXPECT_EQ(service->GameOverCanavas.get(), world.find_any("Game_Over_Panle"));
+  EXPECT_EQ(service->GameCompleteCanavas.get(), world.find_any("Game_Complete_Panle"));
+  EXPECT_EQ(service->GameShopCanavas.get(), world.find_any("Shope_Canvas"));
+  EXPECT_TRUE(ads.initialized());
+
+  auto* offers = world.find("UI")->get<WatchAdButtonScript>();
+  ASSERT_NE(offers, nullptr);
+  EXPECT_EQ(offers->Game_Over_Panel.get(), world.find_any("Game_Over_Panle"));
+  EXPECT_TRUE(offers->GameShopCloseButton);
+  EXPECT_TRUE(offers->GameShop20diamondButton);
+  EXPECT_NE(world.find_any("Game_Over_Panle")->get<GameOverScript>(), nullptr);
+}
+
+TEST_F(BootWiring, TheReviveOfferIsPressedThroughTheScreenAndTheVideoRevives) {
+  run_for(2.5);
+  ads.close();  // the start-up interstitial
+  run_for(2.0);
+  StartCanvasButtonScript* root = StartCanvasButtonScript::instance.get();
+  ASSERT_NE(root, nullptr);
+  root->Game_playing();
+  prefs.set_int(k_watched_ad, 1);
+  PlayerFollower::isGameOver = true;
+  root->Game_Over();
+  run_for(1.5);
+
+  ASSERT_TRUE(press("WatchAdButtonScript.WatchButton"));
+  EXPECT_EQ(ads.showing(), AdShowing::rewarded);
+  run_for(k_rewarded_seconds + 0.1);
+  ASSERT_TRUE(press("SimulatedAdNetwork.Close_Ad"));
+  world.frame(1.0 / 60.0);
+  EXPECT_EQ(ads.showing(), AdShowing::none);
+  EXPECT_FALSE(world.find_any("Game_Over_Panle")->active_self());
+  EXPECT_FALSE(PlayerFollower::isGameOver);
+}
+
+TEST_F(BootWiring, OfflineTheOfferStaysDisabledAndTheRetryStillWorks) {
+  run_for(2.5);
+  ads.close();
+  run_for(2.0);
+  device.set_reachability_override(NetworkReachability::NotReachable);
+  StartCanvasButtonScript* root = StartCanvasButtonScript::instance.get();
+  root->Game_playing();
+  prefs.set_int(k_watched_ad, 1);
+  root->Game_Over();
+  run_for(1.5);
+  EXPECT_FALSE(ui.find_button("WatchAdButtonScript.WatchButton")) << "not interactable";
+  EXPECT_TRUE(world.find("LoadingImage"));
+  EXPECT_TRUE(ui.find_button("GameOverScript.Restart_Button"));
+  EXPECT_TRUE(ui.find_button("GameOverScript.StartButton"));
+}
+
+}  // namespace
+}  // namespace sky::test
