@@ -1,5 +1,6 @@
 #include "game/scenes/game_over_panel.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,10 @@ namespace {
 constexpr const char* k_class = "GameOverScript";
 constexpr float k_card_height = 980.0f;
 constexpr float k_spin_degrees_per_second = 300.0f;
+// The retry's height from the card's bottom, under the offer and on its own.
+constexpr float k_retry_below_offer = -130.0f;
+constexpr float k_retry_alone = -330.0f;
+constexpr float k_retry_glide_rate = 12.0f;
 constexpr glm::vec4 k_retry_violet = rgba8(182, 117, 245);
 constexpr glm::vec4 k_quiet_slate = rgba8(78, 105, 140);
 constexpr glm::vec4 k_offer_outline = rgba8(150, 84, 0, 200);
@@ -178,16 +183,25 @@ void fill_game_over_panel(World& world) {
                                                    .LoadingImage = offer.spinner,
                                                    .AnimatedImage = offer.icon});
 
-  add_button(world, card,
-             {.name = "Restart_Button",
-              .rect = placed({0.5f, 1.0f}, {560.0f, 180.0f}, {0.0f, -130.0f}),
-              .color = k_retry_violet,
-              .icon = SpriteKind::restart,
-              .label = "RETRY",
-              .font_size = 88.0f,
-              .operation = "Restart_Button",
-              .class_name = k_class,
-              .on_click = bind_operation(script, &GameOverScript::Restart_Button)});
+  GameObject& retry = add_button(world, card,
+                                 {.name = "Restart_Button",
+                                  .rect = placed({0.5f, 1.0f}, {560.0f, 180.0f}, {0.0f, k_retry_below_offer}),
+                                  .color = k_retry_violet,
+                                  .icon = SpriteKind::restart,
+                                  .label = "RETRY",
+                                  .font_size = 88.0f,
+                                  .operation = "Restart_Button",
+                                  .class_name = k_class,
+                                  .on_click = bind_operation(script, &GameOverScript::Restart_Button)});
+  // Without a revive on offer the retry glides up into the free middle of the card.
+  retry.add<Animator>(AnimatorDesc{
+      .clips = {
+          {.kind = ClipKind::custom, .step = [offer = Ref<GameObject>(offer.group)](Animator& a, float dt) {
+             auto* rect = a.game_object().get<RectTransform>();
+             if (!rect) return;
+             const float target = offer && offer->active_self() ? k_retry_below_offer : k_retry_alone;
+             rect->offset.y += (target - rect->offset.y) * std::min(1.0f, dt * k_retry_glide_rate);
+           }}}});
 
   // The instant restart sits beside the boot scene's shop button, one on each side of the centre.
   float row_y = -(k_banner_height + 230.0f);

@@ -121,5 +121,10 @@ int main(int argc, char** argv) {
   ads.close();
   run(1.0);
   shot("revived.png");
+  root->Game_playing();
+  PlayerFollower::isGameOver = true;
+  root->Game_Over();  // the second game over of the level load: no revive on offer
+  run(0.8);
+  shot("game_over_no_revive.png");
   return failures == 0 ? 0 : 1;
 }
