@@ -1065,21 +1065,6 @@ class Builder final {
         level_.decor.push_back(crystal);
       }
     }
-    // The finish arch.
-    const float top = top_at(length_);
-    for (float side : {-1.0f, 1.0f}) {
-      Decor pillar;
-      pillar.shape = DecorShape::cylinder;
-      pillar.color = DecorColor::edge;
-      pillar.position = q(glm::vec3(side * (k_half_width + 0.5f), top + 1.75f, length_));
-      pillar.size = glm::vec3(0.4f, 3.5f, 0.4f);
-      level_.decor.push_back(pillar);
-    }
-    Decor bar;
-    bar.color = DecorColor::edge;
-    bar.position = q(glm::vec3(0.0f, top + 3.6f, length_));
-    bar.size = q(glm::vec3(2.0f * k_half_width + 1.4f, 0.35f, 0.35f));
-    level_.decor.push_back(bar);
   }
 
   const LevelPlan& plan_;
