@@ -1,0 +1,168 @@
+// The scene list and the level scenes built from the committed level files: the objects, names, tags
+// and children the game's components rely on, and a broken file refused with the scene kept.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "game/economy/point_script.h"
+#include "game/runner/player_follower.h"
+#include "game/runner/runner_rig.h"
+#include "game/runner/touch_steering.h"
+#include "game/runner/zone_scripts.h"
+#include "game/scenes/game_scenes.h"
+#include "platform/physics/colliders.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/render/camera.h"
+#include "platform/render/particle_system.h"
+#include "platform/ui/animator.h"
+#include "tests/game_runner/fixture.h"
+
+namespace sky::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class LevelSceneTest : public RunnerTest {
+ protected:
+  LevelSceneTest() { bring_up_ui(); }
+
+  bool load(int level, const fs::path& dir = SKYDUO_LEVELS_DIR) {
+    prefs.set_int(k_last_played_level, level);
+    register_game_scenes(world, dir);
+    const bool accepted = world.load_scene(level);
+    frames(1);
+    return accepted;
+  }
+
+  int count_tagged(const char* tag) {
+    int n = 0;
+    for (GameObject* root : world.roots()) n += root->tag() == tag && root->active_self();
+    return n;
+  }
+};
+
+TEST_F(LevelSceneTest, LevelOneHasTheWholeContract) {
+  ASSERT_TRUE(load(1));
+  EXPECT_EQ(world.scene_index(), 1);
+
+  GameObject& rig = *world.find("Player");
+  const auto& controller = *rig.get<PlayerController>();
+  EXPECT_FLOAT_EQ(controller.forwSpeed, 6.0f);
+  ASSERT_NE(rig.get<Animator>(), nullptr);
+  EXPECT_FALSE(rig.get<Animator>()->enabled()) << "the win animation waits";
+
+  struct BallSide {
+    const char* name;
+    const char* tag;
+    float min_x, max_x;
+  };
+  for (const BallSide side : {BallSide{"PLayer_Left", "Player_Left", -2.1f, -0.3f},
+                              BallSide{"PLayer_Right", "Player_Right", 0.3f, 2.1f}}) {
+    GameObject& ball = *world.find(side.name);
+    EXPECT_EQ(ball.parent(), &rig);
+    EXPECT_EQ(ball.tag(), side.tag);
+    EXPECT_FLOAT_EQ(ball.get<SphereCollider>()->radius(), 0.45f);
+    EXPECT_NE(ball.get<RigidBody>(), nullptr);
+    EXPECT_NEAR(ball.position().y, 0.9f, 1e-5f);
+    for (const char* burst : {"ps_01", "ps_02", "ps_03"}) {
+      GameObject* found = nullptr;
+      for (GameObject* child : ball.children())
+        if (child->name() == burst) found = child;
+      ASSERT_NE(found, nullptr) << burst;
+      EXPECT_FALSE(found->active_self()) << burst;
+    }
+    const float min_x = side.tag == std::string("Player_Left") ? ball.get<MyTochLeftScript>()->minX
+                                                               : ball.get<MyTochRightScript>()->minX;
+    EXPECT_FLOAT_EQ(min_x, side.min_x);
+  }
+
+  GameObject& holder = *world.find("CamHolder");
+  EXPECT_NE(holder.get<PlayerFollower>(), nullptr);
+  ASSERT_NE(holder.child(0), nullptr);
+  EXPECT_NE(holder.child(0)->get<Camera>(), nullptr);
+  GameObject* win = holder.child(0)->child(1);
+  ASSERT_NE(win, nullptr);
+  EXPECT_FALSE(win->active_self());
+  EXPECT_NE(win->get<ParticleSystem>(), nullptr);
+
+  GameObject& finish = *world.find("Finish_Point");
+  EXPECT_EQ(finish.tag(), "Finish_Point");
+  EXPECT_NE(finish.get<BoxCollider>(), nullptr);
+  EXPECT_NE(world.find("Start_Point"), nullptr);
+  EXPECT_TRUE(shown("HandTouchCanvas"));
+  EXPECT_GT(count_tagged("ground"), 0);
+  EXPECT_GT(count_tagged("e_obj"), 0);
+  EXPECT_NE(world.find("PointScript"), nullptr);
+  EXPECT_EQ(world.find("Points"), nullptr) << "level 1 counts no gems";
+}
+
+TEST_F(LevelSceneTest, LevelThreeCarriesItsZonesAndTheGate) {
+  ASSERT_TRUE(load(3));
+  int gates = 0, longpath = 0, nowatch = 0;
+  for (GameObject* root : world.roots()) {
+    if (root->name() != "Zone") continue;
+    longpath += root->tag() == "longpath";
+    nowatch += root->tag() == "nowatch" || root->get<NOWatchadColliderScript>();
+    if (auto* gate = root->get<LongPathScript>()) {
+      ++gates;
+      ASSERT_TRUE(gate->enemy);
+      EXPECT_EQ(gate->enemy->tag(), "e_obj");
+    }
+    EXPECT_TRUE(root->get<BoxCollider>()->is_trigger());
+  }
+  EXPECT_GT(gates, 0);
+  EXPECT_GT(longpath, 0);
+  EXPECT_GT(nowatch, 0);
+}
+
+TEST_F(LevelSceneTest, ACountedLevelKeepsItsGemsUnderPointsAndCountsThem) {
+  ASSERT_TRUE(load(5));
+  GameObject* points = world.find("Points");
+  ASSERT_NE(points, nullptr);
+  EXPECT_GT(points->children().size(), 0u);
+  EXPECT_EQ(PointScript::total_points, static_cast<int>(points->children().size()));
+}
+
+TEST_F(LevelSceneTest, TheHighTrackPutsTheBallsAtTen) {
+  ASSERT_TRUE(load(47));
+  EXPECT_NEAR(world.find("PLayer_Left")->position().y, 10.0f, 1e-5f);
+}
+
+std::string read(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST_F(LevelSceneTest, ABrokenOrMissingFileIsRefusedNamingFileAndFieldAndTheSceneStays) {
+  const fs::path dir = fs::temp_directory_path() / ("skyduo_runner_levels_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::string text = read(fs::path(SKYDUO_LEVELS_DIR) / "level_01.json");
+  const std::string good = "\"speed\":0.5";
+  ASSERT_NE(text.find(good), std::string::npos);
+  text.replace(text.find(good), good.size(), "\"speed\":-1");
+  std::ofstream(dir / "level_01.json") << text;
+
+  world.scenes().add(99, [](World& w) { w.create({.name = "Here"}); });
+  register_game_scenes(world, dir);
+  world.load_scene(99);
+  frames(1);
+  take_log_lines();
+
+  EXPECT_FALSE(world.load_scene(1));
+  frames(1);
+  const std::vector<std::string> lines = take_log_lines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.front().find("level_01.json"), std::string::npos) << lines.front();
+  EXPECT_NE(lines.front().find("tunables.speed"), std::string::npos) << lines.front();
+
+  EXPECT_FALSE(world.load_scene(2)) << "no file at all";
+  frames(1);
+  EXPECT_EQ(world.scene_index(), 99);
+  EXPECT_NE(world.find("Here"), nullptr);
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace sky::testing

@@ -1,0 +1,179 @@
+// Touch steering of the two balls: which finger steers which ball, the shared `value`, the clamp and the
+// right ball keeping level with the left one.
+#include <functional>
+
+#include "game/runner/player_follower.h"
+#include "game/runner/runner_rig.h"
+#include "game/runner/touch_steering.h"
+#include "tests/game_runner/fixture.h"
+
+namespace sky::testing {
+namespace {
+
+// Screen 1080 wide: the halves split at 540.
+constexpr float k_left_x = 200.0f;
+constexpr float k_right_x = 800.0f;
+constexpr float k_y = 1000.0f;
+constexpr double k_frame = 0.02;
+constexpr float k_gain = 10.0f;
+
+class SteeringTest : public RunnerTest {
+ protected:
+  SteeringTest() {
+    bring_up_ui();
+    GameObject& rig = world.create({.name = "Player"});
+    left = &world.create({.name = "PLayer_Left", .parent = &rig, .position = {-1.0f, 0.9f, 0.0f}});
+    right = &world.create({.name = "PLayer_Right", .parent = &rig, .position = {1.0f, 0.9f, 0.0f}});
+    rig.add<PlayerController>(PlayerControllerDesc{.Player_Left = left, .Player_Right = right});
+    // Wide limits, so a move shows whole before any clamp.
+    left->add<MyTochLeftScript>(BallControllerDesc{.minX = -1000.0f, .maxX = 1000.0f, .speed = k_gain});
+    right->add<MyTochRightScript>(BallControllerDesc{.minX = -1000.0f, .maxX = 1000.0f, .speed = k_gain});
+    frames(1, k_frame);
+  }
+
+  void frame() { frames(1, k_frame); }
+
+  GameObject* left = nullptr;
+  GameObject* right = nullptr;
+};
+
+using Step = std::function<void(Input&)>;
+
+struct TouchCase {
+  const char* name;
+  std::vector<Step> before;  // one frame after each
+  Step last;                 // the measured frame
+  float left_dx;             // pixels of drag that the ball follows
+  float right_dx;
+};
+
+Step down(int id, float x) {
+  return [=](Input& in) { in.inject_touch_down(id, x, k_y); };
+}
+Step move(int id, float x) {
+  return [=](Input& in) { in.inject_touch_move(id, x, k_y); };
+}
+Step up(int id) {
+  return [=](Input& in) { in.inject_touch_up(id); };
+}
+Step both(Step a, Step b) {
+  return [=](Input& in) {
+    a(in);
+    b(in);
+  };
+}
+Step nothing() {
+  return [](Input&) {};
+}
+
+class TouchTable : public SteeringTest, public ::testing::WithParamInterface<TouchCase> {};
+
+TEST_P(TouchTable, EachBallFollowsItsFingerOnlyOnItsOwnHalf) {
+  PlayerController::isHandTouched = true;
+  for (const Step& step : GetParam().before) {
+    step(input);
+    frame();
+  }
+  const float x0 = left->position().x, x1 = right->position().x;
+  GetParam().last(input);
+  frame();
+  const float per_pixel = static_cast<float>(k_frame) * k_gain;
+  EXPECT_NEAR(left->position().x - x0, GetParam().left_dx * per_pixel, 1e-4f);
+  EXPECT_NEAR(right->position().x - x1, GetParam().right_dx * per_pixel, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runner, TouchTable,
+    ::testing::Values(TouchCase{"one_left_finger", {down(0, k_left_x)}, move(0, k_left_x + 20), 20, 0},
+                      TouchCase{"left_then_right",
+                                {down(0, k_left_x), down(1, k_right_x)},
+                                both(move(0, k_left_x + 10), move(1, k_right_x + 10)),
+                                10,
+                                10},
+                      TouchCase{"right_then_left",
+                                {down(0, k_right_x), down(1, k_left_x)},
+                                both(move(0, k_right_x + 10), move(1, k_left_x + 10)),
+                                10,
+                                10},
+                      TouchCase{"left_lifted_right_stays",
+                                {down(0, k_left_x), down(1, k_right_x), up(0)},
+                                move(1, k_right_x - 15),
+                                0,
+                                -15},
+                      TouchCase{"first_finger_crossed_then_second_on_the_left",
+                                {down(0, k_left_x), move(0, k_right_x), down(1, k_left_x)},
+                                both(move(0, k_right_x + 10), move(1, k_left_x + 10)),
+                                0,
+                                0},
+                      TouchCase{"resting_finger", {down(0, k_left_x)}, nothing(), 0, 0},
+                      TouchCase{"single_finger_crosses_the_middle",
+                                {down(0, k_left_x), move(0, 560.0f)},
+                                move(0, 600.0f),
+                                0,
+                                40}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SteeringTest, BeforeTheFirstInputTouchesMoveNothingButClampAndLevelKeepingRun) {
+  world.find("Player")->get<PlayerController>()->set_enabled(false);  // nothing opens the gate
+  auto& l = *left->get<MyTochLeftScript>();
+  auto& r = *right->get<MyTochRightScript>();
+  l.minX = -2.1f, l.maxX = -0.3f;
+  r.minX = 0.3f, r.maxX = 2.1f;
+  left->set_position({-5.0f, 0.9f, 12.0f});
+  right->set_position({9.0f, 0.9f, 3.0f});
+  frame();
+  EXPECT_FLOAT_EQ(left->position().x, -2.1f);
+  EXPECT_FLOAT_EQ(right->position().x, 2.1f);
+  EXPECT_FLOAT_EQ(right->position().z, 12.0f);
+
+  input.inject_touch_down(0, k_right_x, k_y);
+  frame();
+  input.inject_touch_move(0, k_right_x - 100.0f, k_y);
+  frame();
+  EXPECT_FLOAT_EQ(right->position().x, 2.1f);
+  EXPECT_EQ(MyTochRightScript::value, 0);
+}
+
+TEST_F(SteeringTest, ValueIsResetAtARightBallStartAndByALiveFrameWithoutTouchOnly) {
+  // A new right ball starts: back to undecided.
+  MyTochRightScript::value = 2;
+  GameObject& other = world.create({.name = "OtherRight"});
+  other.add<MyTochRightScript>();
+  frame();
+  EXPECT_EQ(MyTochRightScript::value, 0);
+  world.destroy(other);
+
+  PlayerController::isHandTouched = true;
+  MyTochRightScript::value = 2;
+  PlayerFollower::isGameOver = true;
+  frame();
+  EXPECT_EQ(MyTochRightScript::value, 2) << "the end of a run does not reset it";
+
+  PlayerFollower::isGameOver = false;
+  right->set_active(false);
+  frame();
+  EXPECT_EQ(MyTochRightScript::value, 2) << "the left controller never resets it";
+
+  right->set_active(true);
+  frame();
+  EXPECT_EQ(MyTochRightScript::value, 0) << "a live frame with no touch";
+}
+
+TEST_F(SteeringTest, ARightBallWhoseLookupsFailKeepsValue) {
+  world.destroy(*world.find("SoundManager"));
+  frame();
+  MyTochRightScript::value = 1;
+  world.create({.name = "OtherRight"}).add<MyTochRightScript>();
+  frame();
+  EXPECT_EQ(MyTochRightScript::value, 1);
+}
+
+TEST_F(SteeringTest, HalfWidthRoundsTheScreenWidthDown) {
+  input.set_screen_size(1081, 1920);
+  frame();
+  EXPECT_EQ(left->get<MyTochLeftScript>()->ScreenWidth.x, 540.0f);
+  EXPECT_EQ(right->get<MyTochRightScript>()->ScreenWidth.x, 540.0f);
+}
+
+}  // namespace
+}  // namespace sky::testing
