@@ -18,7 +18,7 @@ constexpr float k_redraw_seconds = 1.0f / 30.0f;
 // The renderer's day light, seen from the front: the preview must look like the ball in play.
 const glm::vec3 k_to_light = glm::normalize(glm::vec3(-0.45f, 0.75f, 0.55f));
 constexpr glm::vec3 k_light_color{1.0f, 0.96f, 0.9f};
-constexpr glm::vec3 k_ambient{0.42f, 0.46f, 0.58f};
+constexpr glm::vec3 k_ambient{0.5f, 0.5f, 0.56f};
 constexpr glm::vec3 k_sky_top{0.3f, 0.56f, 0.96f};
 constexpr glm::vec3 k_haze{0.84f, 0.91f, 1.0f};
 
@@ -89,14 +89,14 @@ void draw_ball_preview(UiTexture& texture, const Material& material, const Trail
 
   // The trail streams away to the lower left, narrowing and fading into its end colour.
   const glm::vec2 tail = glm::normalize(glm::vec2(-0.8f, 0.62f));
-  const float tail_length = size * 0.62f;
+  const float tail_length = size * 0.7f;
   for (int y = 0; y < texture.height; ++y)
     for (int x = 0; x < n; ++x) {
       const glm::vec2 p = glm::vec2(x + 0.5f, y + 0.5f) - centre;
       const float along = glm::dot(p, tail) / tail_length;
       if (along <= 0.0f || along >= 1.0f) continue;
       const float across = std::abs(p.x * tail.y - p.y * tail.x);
-      const float half_width = radius * glm::mix(0.8f, 0.08f, along);
+      const float half_width = radius * glm::mix(0.9f, 0.1f, along);
       const float edge = std::clamp(half_width - across + 0.5f, 0.0f, 1.0f);
       const glm::vec4 c = glm::mix(trail.start, trail.end, along);
       if (edge > 0.0f) blend(pixels[static_cast<size_t>(y * n + x)], glm::vec3(c), c.a * edge);

@@ -25,7 +25,7 @@ const std::array<ThemeLook, k_theme_count> k_themes = {{
     {.base = rgb8(84, 166, 245),
      .glossiness = 0.9f,
      .emissive = rgb8(6, 20, 40),
-     .trail = {.start = rgba8(140, 214, 255, 230), .end = rgba8(235, 250, 255, 0)},
+     .trail = {.start = rgba8(72, 170, 255, 235), .end = rgba8(190, 240, 255, 0)},
      .badge = rgba8(118, 184, 245, 150)},
     {.base = rgb8(58, 80, 116),
      .glossiness = 1.0f,

@@ -31,9 +31,17 @@ RectDesc row(glm::vec2 size, float centre_y) {
 }
 
 void build_end_panel(World& world, GameObject& panel, AllLevelComplete& end) {
-  add_backdrop(panel);
+  // A night sky of its own: nothing of the start screen (least of all a level 61) shows through.
+  panel.add<Image>(ImageDesc{.sprite = gradient_sprite({0.12f, 0.12f, 0.3f}, {0.42f, 0.3f, 0.66f})});
+  for (const glm::vec3 star : {glm::vec3(130, 210, 14), glm::vec3(320, 120, 9), glm::vec3(610, 190, 12),
+                               glm::vec3(900, 110, 16), glm::vec3(980, 330, 9), glm::vec3(70, 520, 10),
+                               glm::vec3(1010, 640, 12), glm::vec3(60, 1500, 9), glm::vec3(1000, 1560, 14)})
+    ui_node(world, panel, "AllCompleteSky", placed({0.0f, 0.0f}, {star.z, star.z}, {star.x, star.y}))
+        .add<Image>(ImageDesc{.color = {1.0f, 1.0f, 0.9f, 0.8f},
+                              .sprite = ui_sprite(SpriteKind::circle),
+                              .raycast_target = false});
   GameObject& card = add_card(world, panel, "AllCompleteCard",
-                              placed({0.5f, 0.0f}, {920.0f, 1280.0f}, {0.0f, 900.0f}), k_band_slate);
+                              placed({0.5f, 0.0f}, {920.0f, 1280.0f}, {0.0f, 930.0f}), k_band_slate);
   ui_node(world, card, "AllCompleteStars", row({600.0f, 282.0f}, 190.0f))
       .add<Image>(
           ImageDesc{.sprite = praise_stars_sprite(3, 3), .preserve_aspect = true, .raycast_target = false});
@@ -54,16 +62,21 @@ void build_end_panel(World& world, GameObject& panel, AllLevelComplete& end) {
               .operation = "ResetButton",
               .class_name = k_end_class,
               .on_click = bind_operation(end, &AllLevelComplete::ResetButton)});
-  add_button(world, card,
-             {.name = "UpgradeButton",
-              .rect = row({660.0f, 170.0f}, 950.0f),
-              .color = rgba8(118, 184, 245),
-              .icon = SpriteKind::shop,
-              .label = "RATE US",
-              .font_size = 70.0f,
-              .operation = "UpgradeButton",
-              .class_name = k_end_class,
-              .on_click = bind_operation(end, &AllLevelComplete::UpgradeButton)});
+  GameObject& store = add_button(world, card,
+                                 {.name = "UpgradeButton",
+                                  .rect = row({660.0f, 170.0f}, 950.0f),
+                                  .color = rgba8(118, 184, 245),
+                                  .icon = SpriteKind::shop,
+                                  .label = "RATE US",
+                                  .font_size = 70.0f,
+                                  .operation = "UpgradeButton",
+                                  .class_name = k_end_class,
+                                  .on_click = bind_operation(end, &AllLevelComplete::UpgradeButton)});
+  // A star for the rating, in place of the toolkit's icon; the picture is wide, so its box is too.
+  if (GameObject* icon = child_named(store, "UpgradeButtonIcon")) {
+    icon->get<Image>()->sprite = praise_stars_sprite(1, 2);
+    icon->get<RectTransform>()->size = {200.0f, 200.0f};
+  }
   add_button(world, card,
              {.name = "QuitButton",
               .rect = row({440.0f, 130.0f}, 1140.0f),

@@ -21,6 +21,7 @@ constexpr float k_card_top = 250.0f;
 // Where the balance pill sits, from the gem plate's centre: the won gems fly there.
 constexpr glm::vec2 k_balance_from_plate{365.0f, -830.0f};
 constexpr int k_flying_gems = 6;
+constexpr glm::vec2 k_offer_size{680.0f, 220.0f};
 
 GameObject* child_named(GameObject& parent, std::string_view name) {
   for (GameObject* child : parent.children())
@@ -144,15 +145,15 @@ void fill_game_complete_panel(World& world, StartCanvasButtonScript& root) {
                               .raycast_target = false});
 
   // The doubling offer: the largest thing on the card, gold with the video icon.
-  GameObject& offer = ui_node(world, card, "WatchMultiButton", row({680.0f, 220.0f}, 905.0f));
+  GameObject& offer = ui_node(world, card, "WatchMultiButton", row(k_offer_size, 905.0f));
   Watch2Multiply& multiply = ui.add<Watch2Multiply>();
   GameObject& watch = add_button(world, offer,
                                  {.name = "MultiWatchadButton",
-                                  .rect = fill_parent(),
+                                  .rect = placed({0.5f, 0.5f}, k_offer_size),
                                   .color = k_gold,
                                   .icon = SpriteKind::video,
                                   .label = "x2 GEMS",
-                                  .font_size = 100.0f,
+                                  .font_size = 90.0f,
                                   .operation = "WatchMultiplay",
                                   .class_name = k_multiply_class,
                                   .on_click = bind_operation(multiply, &Watch2Multiply::WatchMultiplay)});

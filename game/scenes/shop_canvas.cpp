@@ -8,8 +8,8 @@
 #include "game/economy/balls_shop_script.h"
 #include "game/economy/color_shop_script.h"
 #include "game/economy/cosmetics_look.h"
-#include "game/economy/theme_image.h"
 #include "game/economy/shop_button_script.h"
+#include "game/economy/theme_image.h"
 #include "game/scenes/ui_style.h"
 #include "game/state/level_rules.h"
 #include "game/ui_root/start_canvas_button_script.h"
@@ -32,11 +32,6 @@ GameObject* child_named(GameObject& parent, std::string_view name) {
   for (GameObject* child : parent.children())
     if (child->name() == name) return child;
   return nullptr;
-}
-
-// Draws it over everything made so far under the same parent.
-void bring_to_front(GameObject* object) {
-  if (object && object->parent()) object->set_parent(object->parent());
 }
 
 RectDesc top(glm::vec2 size, glm::vec2 centre) {
@@ -181,7 +176,7 @@ void build_color_page(World& world, GameObject& page, GameObject& close) {
       &ColorShopScript::Theme_Default, &ColorShopScript::Theme_01, &ColorShopScript::Theme_02};
   const std::array<const char*, k_theme_count> operations = {"Theme_Default", "Theme_01", "Theme_02"};
   const std::array<const char*, k_theme_count> blurbs = {"The classic glow", "Cool sky, icy trail",
-                                                         "Deep night, golden trail"};
+                                                         "Night blue, gold trail"};
   const glm::vec2 card_size(900.0f, 250.0f);
   std::array<GameObject*, k_theme_count> buttons{}, markers{}, tags{};
   for (int theme = 0; theme < k_theme_count; ++theme) {
@@ -191,9 +186,9 @@ void build_color_page(World& world, GameObject& page, GameObject& close) {
     face(card, k_card_face);
     preview(world, card, "ThemePreview_" + id, placed({0.0f, 0.5f}, {230.0f, 230.0f}, {140.0f, 0.0f}),
             {.skin = -1, .theme = theme});
-    add_label(world, card, "ThemeName_" + id, placed({0.0f, 0.5f}, {380.0f, 80.0f}, {460.0f, -34.0f}),
+    add_label(world, card, "ThemeName_" + id, placed({0.0f, 0.5f}, {340.0f, 80.0f}, {430.0f, -34.0f}),
               {.text = std::string(theme_name(theme)), .font_size = 66.0f, .align = TextAlign::left});
-    add_label(world, card, "ThemeBlurb_" + id, placed({0.0f, 0.5f}, {380.0f, 60.0f}, {460.0f, 40.0f}),
+    add_label(world, card, "ThemeBlurb_" + id, placed({0.0f, 0.5f}, {340.0f, 60.0f}, {430.0f, 40.0f}),
               {.text = blurbs[theme],
                .color = {1.0f, 1.0f, 1.0f, 0.85f},
                .font_size = 38.0f,
@@ -231,13 +226,11 @@ void fill_shop_canvas(World& world, StartCanvasButtonScript& root) {
   if (!root.Shope_Canvas) return;
   GameObject& shop = *root.Shope_Canvas;
   GameObject& ui = root.game_object();
-  // The boot scene's stand-in card gives way to the pages.
-  for (const char* stand_in : {"ShopCard", "ShopCardShadow"})
-    if (GameObject* old = child_named(shop, stand_in)) world.destroy(*old);
-
-  // The header wears the chosen theme's colour, so a new theme shows here the moment it is picked.
+  // The header wears the chosen theme's colour, so a new theme shows here the moment it is picked. It lies
+  // on the background, under the frame's title, balance and close button.
+  GameObject* background = child_named(shop, "ShopBackground");
   GameObject& header =
-      ui_node(world, shop, "ShopHeader",
+      ui_node(world, background ? *background : shop, "ShopHeader",
               {.anchor_min = {0, 0}, .anchor_max = {1, 0}, .pivot = {0.5f, 0.0f}, .size = {0, 270}});
   Image& header_image = header.add<Image>(ImageDesc{.color = k_band_violet, .raycast_target = false});
 
@@ -323,8 +316,6 @@ void fill_shop_canvas(World& world, StartCanvasButtonScript& root) {
     button->class_name = k_nav_class;
     button->on_click = bind_operation(nav, &ShopButtonScript::CloseButton);
   }
-  for (const char* name : {"ShopTitle", "ShopCloseButton", "ShopBalance"})
-    bring_to_front(child_named(shop, name));
 }
 
 }  // namespace sky
