@@ -236,6 +236,14 @@ void main() {
 }
 )";
 
+const char* const k_ui_solid_fragment = R"(#version 300 es
+precision mediump float;
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 o_color;
+void main() { o_color = v_color; }
+)";
+
 const char* const k_ui_fragment = R"(#version 300 es
 precision mediump float;
 in vec2 v_uv;

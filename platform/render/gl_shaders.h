@@ -17,6 +17,7 @@ extern const char* const k_sprite_vertex;
 extern const char* const k_sprite_fragment;
 extern const char* const k_ui_vertex;
 extern const char* const k_ui_fragment;
+extern const char* const k_ui_solid_fragment;
 
 // Compiles and links a program with the attribute locations fixed by the sources; 0 and a message on
 // failure.

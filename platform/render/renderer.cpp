@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <system_error>
 #include <unordered_map>
@@ -74,11 +75,36 @@ struct ShadowCaster {
   float radius;
 };
 
+// How a UI quad is filled. A software rasterizer pays dearly for every texel it filters, so quads whose
+// texels are all one colour (the middles of nine-sliced panels) are drawn without their texture, and
+// quads shown texel for texel (text) are sampled without filtering.
+enum class UiFill { solid, exact, filtered };
+
 struct UiBatch {
+  UiFill fill;
   GLuint texture;
   GLsizei first_quad;
   GLsizei quads;
 };
+
+// The one premultiplied colour every texel that `uv` reaches (with the filter's one-texel border)
+// has, if they all have the same.
+std::optional<glm::vec4> uniform_texels(const UiTexture& texture, const glm::vec4& uv) {
+  const int x0 = std::clamp(static_cast<int>(std::floor(std::min(uv.x, uv.z) * texture.width)) - 1, 0,
+                            texture.width - 1);
+  const int x1 =
+      std::clamp(static_cast<int>(std::ceil(std::max(uv.x, uv.z) * texture.width)), 1, texture.width);
+  const int y0 = std::clamp(static_cast<int>(std::floor(std::min(uv.y, uv.w) * texture.height)) - 1, 0,
+                            texture.height - 1);
+  const int y1 =
+      std::clamp(static_cast<int>(std::ceil(std::max(uv.y, uv.w) * texture.height)), 1, texture.height);
+  const uint8_t* first = &texture.rgba[(static_cast<size_t>(y0) * texture.width + x0) * 4];
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x)
+      if (std::memcmp(&texture.rgba[(static_cast<size_t>(y) * texture.width + x) * 4], first, 4) != 0)
+        return std::nullopt;
+  return glm::vec4(first[0], first[1], first[2], first[3]) / 255.0f;
+}
 
 struct UiTextureEntry {
   GLuint texture = 0;
@@ -239,7 +265,8 @@ struct Renderer::Gl {
   RendererSettings settings;
   std::optional<FrameStats> stats;
 
-  Program flat_program, sky_program, sprite_program, ui_program;
+  Program flat_program, sky_program, sprite_program, ui_program, ui_solid_program;
+  GLuint linear_sampler = 0, nearest_sampler = 0;
   std::array<Program, 5> glossy_programs;  // by skin pattern
 
   GLuint mesh_vao = 0, mesh_vbo = 0, mesh_ibo = 0;
@@ -376,6 +403,16 @@ bool Renderer::Gl::init(std::string& error) {
   if (!sprite_program.id) return false;
   ui_program = make_program(gl::k_ui_vertex, gl::k_ui_fragment, error);
   if (!ui_program.id) return false;
+  ui_solid_program = make_program(gl::k_ui_vertex, gl::k_ui_solid_fragment, error);
+  if (!ui_solid_program.id) return false;
+  for (auto [sampler, filter] :
+       {std::pair{&linear_sampler, GL_LINEAR}, std::pair{&nearest_sampler, GL_NEAREST}}) {
+    glGenSamplers(1, sampler);
+    glSamplerParameteri(*sampler, GL_TEXTURE_MIN_FILTER, filter);
+    glSamplerParameteri(*sampler, GL_TEXTURE_MAG_FILTER, filter);
+    glSamplerParameteri(*sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(*sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
 
   // Every generated mesh in one vertex and one index buffer, indices already offset to their vertices.
   std::vector<MeshVertex> vertices;
@@ -486,7 +523,10 @@ Renderer::Gl::~Gl() {
   const std::array<GLuint, 4> arrays{mesh_vao, sprite_vao, ui_vao, sky_vao};
   glDeleteVertexArrays(static_cast<GLsizei>(arrays.size()), arrays.data());
   drop_scene_target();
-  for (const Program* p : {&flat_program, &sky_program, &sprite_program, &ui_program}) glDeleteProgram(p->id);
+  for (const Program* p : {&flat_program, &sky_program, &sprite_program, &ui_program, &ui_solid_program})
+    glDeleteProgram(p->id);
+  const std::array<GLuint, 2> samplers{linear_sampler, nearest_sampler};
+  glDeleteSamplers(static_cast<GLsizei>(samplers.size()), samplers.data());
   for (const Program& p : glossy_programs) glDeleteProgram(p.id);
 }
 
@@ -682,10 +722,29 @@ void Renderer::Gl::build_ui() {
   ui_vertices.clear();
   ui_batches.clear();
   ui_window = glm::vec2(glm::max(window.size(), glm::ivec2(1)));
+  const bool one_to_one = window.size() == window.drawable_size();
   if (ui) {
     for (const UiQuad& q : ui->quads) {
       if (ui_vertices.size() / 4 >= k_max_quads) break;
-      const GLuint texture = q.texture ? ui_texture(*q.texture) : white;
+      UiFill fill = UiFill::solid;
+      GLuint texture = 0;
+      glm::vec4 color = q.color;
+      if (q.texture) {
+        if (const std::optional<glm::vec4> texel = uniform_texels(*q.texture, q.uv)) {
+          // Texture times colour, folded into one straight-alpha colour.
+          color = texel->a > 0.0f
+                      ? glm::vec4(glm::vec3(*texel) / texel->a * glm::vec3(q.color), texel->a * q.color.a)
+                      : glm::vec4(0.0f);
+        } else {
+          texture = ui_texture(*q.texture);
+          const glm::vec2 texels(std::abs(q.uv.z - q.uv.x) * q.texture->width,
+                                 std::abs(q.uv.w - q.uv.y) * q.texture->height);
+          const bool aligned = one_to_one && q.rotation_degrees == 0.0f && q.rect.x == std::floor(q.rect.x) &&
+                               q.rect.y == std::floor(q.rect.y) && std::abs(texels.x - q.rect.z) < 0.01f &&
+                               std::abs(texels.y - q.rect.w) < 0.01f;
+          fill = aligned ? UiFill::exact : UiFill::filtered;
+        }
+      }
       const glm::vec2 centre(q.rect.x + q.rect.z * 0.5f, q.rect.y + q.rect.w * 0.5f);
       const glm::vec2 half(q.rect.z * 0.5f, q.rect.w * 0.5f);
       const float turn = glm::radians(q.rotation_degrees);
@@ -693,15 +752,15 @@ void Renderer::Gl::build_ui() {
       const auto corner = [&](float sx, float sy) {
         return centre + ax * (half.x * sx) + ay * (half.y * sy);
       };
-      ui_vertices.push_back({corner(-1, -1), {q.uv.x, q.uv.y}, q.color});
-      ui_vertices.push_back({corner(1, -1), {q.uv.z, q.uv.y}, q.color});
-      ui_vertices.push_back({corner(1, 1), {q.uv.z, q.uv.w}, q.color});
-      ui_vertices.push_back({corner(-1, 1), {q.uv.x, q.uv.w}, q.color});
+      ui_vertices.push_back({corner(-1, -1), {q.uv.x, q.uv.y}, color});
+      ui_vertices.push_back({corner(1, -1), {q.uv.z, q.uv.y}, color});
+      ui_vertices.push_back({corner(1, 1), {q.uv.z, q.uv.w}, color});
+      ui_vertices.push_back({corner(-1, 1), {q.uv.x, q.uv.w}, color});
       const auto index = static_cast<GLsizei>(ui_vertices.size() / 4 - 1);
-      if (!ui_batches.empty() && ui_batches.back().texture == texture)
+      if (!ui_batches.empty() && ui_batches.back().fill == fill && ui_batches.back().texture == texture)
         ++ui_batches.back().quads;
       else
-        ui_batches.push_back({texture, index, 1});
+        ui_batches.push_back({fill, texture, index, 1});
     }
   }
   // Textures the UI stopped using (a removed label) go after a few seconds unseen.
@@ -957,8 +1016,10 @@ void Renderer::Gl::draw() {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(ui_program.id);
-    glUniform2f(ui_program.at.window, ui_window.x, ui_window.y);
+    for (const Program* p : {&ui_program, &ui_solid_program}) {
+      glUseProgram(p->id);
+      glUniform2f(p->at.window, ui_window.x, ui_window.y);
+    }
     glBindVertexArray(ui_vao);
     glBindBuffer(GL_ARRAY_BUFFER, ui_vbo);
     const size_t bytes = ui_vertices.size() * sizeof(UiVertex);
@@ -969,9 +1030,14 @@ void Renderer::Gl::draw() {
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), ui_vertices.data());
     glActiveTexture(GL_TEXTURE0);
     for (const UiBatch& batch : ui_batches) {
-      glBindTexture(GL_TEXTURE_2D, batch.texture);
+      glUseProgram(batch.fill == UiFill::solid ? ui_solid_program.id : ui_program.id);
+      if (batch.fill != UiFill::solid) {
+        glBindTexture(GL_TEXTURE_2D, batch.texture);
+        glBindSampler(0, batch.fill == UiFill::exact ? nearest_sampler : linear_sampler);
+      }
       draw_sprites(Range{batch.first_quad, batch.quads});
     }
+    glBindSampler(0, 0);
   }
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);

@@ -137,6 +137,11 @@ TEST_F(RenderSmoke, UiQuadsDrawOverTheSceneInOrderAndBlend) {
   list.quads.push_back({.rect = {20, 300, 100, 100}, .color = {0, 1, 0, 1}});
   list.quads.push_back({.rect = {70, 300, 50, 100}, .color = {1, 1, 1, 0.5f}});  // half white over green
   list.quads.push_back({.rect = {300, 300, 200, 40}, .color = {1, 1, 1, 1}, .texture = &texture});
+  // One colour in every texel (a panel's middle): half-covering red, premultiplied, over the green.
+  const UiTexture flat{.id = 43, .version = 1, .width = 2, .height = 2, .rgba = std::vector<uint8_t>(16, 0)};
+  UiTexture half_red = flat;
+  for (size_t i = 0; i < 16; i += 4) half_red.rgba[i] = half_red.rgba[i + 3] = 128;
+  list.quads.push_back({.rect = {20, 380, 40, 20}, .color = {1, 1, 1, 1}, .texture = &half_red});
   renderer_->set_ui_draw_list(&list);
   world_.frame(1.0 / 60.0);
 
@@ -145,6 +150,7 @@ TEST_F(RenderSmoke, UiQuadsDrawOverTheSceneInOrderAndBlend) {
   EXPECT_LE(distance(image.at(100, 350), {128, 255, 128}), 2) << str(image.at(100, 350));
   EXPECT_LE(distance(image.at(310, 320), {255, 0, 0}), 2) << str(image.at(310, 320));
   EXPECT_LE(distance(image.at(490, 320), {0, 0, 255}), 2) << str(image.at(490, 320));
+  EXPECT_LE(distance(image.at(30, 390), {128, 127, 0}), 2) << str(image.at(30, 390));
 
   // New pixels under the same id show once the version moves on.
   texture.rgba = {0, 255, 0, 255, 0, 255, 0, 255};
