@@ -169,7 +169,7 @@ void build_demo_scene(World& world) {
       .mesh = MeshKind::sphere,
       .material = ball_material(k_demo_left_color, SkinPattern::stripes, glm::vec3(1.0f, 0.96f, 0.9f)),
       .casts_blob_shadow = true});
-  left.add<TrailRenderer>(TrailRendererSettings{.start_color = glm::vec4(k_demo_left_color, 0.85f),
+  left.add<TrailRenderer>(TrailRendererSettings{.start_color = glm::vec4(k_demo_left_color, 0.7f),
                                                 .end_color = glm::vec4(1.0f, 0.8f, 0.95f, 0.0f),
                                                 .width = 0.75f,
                                                 .end_width = 0.1f,
@@ -183,7 +183,7 @@ void build_demo_scene(World& world) {
       .mesh = MeshKind::sphere,
       .material = ball_material(k_demo_right_color, SkinPattern::dots, glm::vec3(1.0f, 0.95f, 0.55f)),
       .casts_blob_shadow = true});
-  right.add<TrailRenderer>(TrailRendererSettings{.start_color = glm::vec4(k_demo_right_color, 0.85f),
+  right.add<TrailRenderer>(TrailRendererSettings{.start_color = glm::vec4(k_demo_right_color, 0.7f),
                                                  .end_color = glm::vec4(0.8f, 0.95f, 1.0f, 0.0f),
                                                  .width = 0.75f,
                                                  .end_width = 0.1f,

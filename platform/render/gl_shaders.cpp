@@ -114,7 +114,7 @@ float pattern(vec3 d) {
   return 0.0;
 #else
 #if PATTERN == 1
-  float f = sin(d.y * 9.42478 * u_pattern_scale);
+  float f = cos(d.y * 9.42478 * u_pattern_scale);  // a stripe round the middle, none at the poles
 #elif PATTERN == 2
   vec3 k = sin(d * 6.28318 * u_pattern_scale);
   float f = k.x * k.y * k.z;

@@ -867,7 +867,7 @@ void Renderer::Gl::drop_scene_target() {
 }
 
 bool Renderer::Gl::scene_target(glm::ivec2 size) {
-  if (window.multisample() == Multisample::off || single_sampled) return false;
+  if (window.multisample() == Multisample::off || single_sampled || size.x <= 0 || size.y <= 0) return false;
   if (scene_fbo && scene_size == size) return true;
   drop_scene_target();
   const std::string gpu = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
