@@ -29,7 +29,7 @@ inline constexpr glm::vec4 k_white = rgba8(255, 255, 255);
 inline constexpr glm::vec4 k_ink = rgba8(40, 30, 90);  // dark text on light pills
 inline constexpr glm::vec4 k_backdrop = rgba8(30, 22, 70, 150);
 // Cards sit over other screens as well as over the scene, so they cover more than the badge does.
-inline constexpr int k_card_alpha = 228;
+inline constexpr int k_card_alpha = 242;
 
 // A rectangle of `size` whose pivot sits at `anchor` of the parent (0..1 each way), moved by `offset`.
 RectDesc placed(glm::vec2 anchor, glm::vec2 size, glm::vec2 offset = {0.0f, 0.0f});
