@@ -38,7 +38,7 @@ namespace {
 
 // The camera aims at a point this far ahead of the balls on the track, so the balls sit in the lower
 // part of a portrait screen with the track opening up above them.
-constexpr float k_look_ahead = 8.0f;
+constexpr float k_look_ahead = 6.5f;
 constexpr float k_camera_fov = 62.0f;
 // The flat cloud layer lies this far below the resting balls, on the high track too.
 constexpr float k_cloud_depth = 15.0f;
@@ -47,6 +47,8 @@ constexpr float k_gem_spin = 170.0f;  // upper end of a gem's random turn rate, 
 constexpr float k_gem_trigger_radius = 0.55f;
 constexpr float k_gem_size = 0.62f;
 constexpr float k_track_corner = 0.22f;
+constexpr float k_lane_line_width = 0.07f;
+constexpr float k_lane_line_min_width = 2.0f;
 // The hand hint slides this far either side of the screen's centre, in reference pixels.
 constexpr float k_hand_sweep = 250.0f;
 
@@ -79,19 +81,19 @@ CameraSettings camera_settings(const LevelData& level) {
 }
 
 ParticleSystemSettings confetti() {
-  return {.count = 140,
-          .speed = 7.5f,
+  return {.count = 160,
+          .speed = 9.0f,
           .speed_variation = 0.45f,
-          .direction = {0.0f, 1.0f, 0.15f},
-          .spread_degrees = 55.0f,
-          .lifetime = 2.8f,
-          .lifetime_variation = 0.35f,
-          .size = 0.2f,
-          .end_size = 0.14f,
+          .direction = {0.0f, 1.0f, 0.0f},
+          .spread_degrees = 75.0f,
+          .lifetime = 3.2f,
+          .lifetime_variation = 0.3f,
+          .size = 0.24f,
+          .end_size = 0.16f,
           .colors = {rgba8(182, 117, 245), rgba8(118, 184, 245), rgba8(255, 190, 50), rgba8(70, 232, 190),
                      rgba8(255, 110, 150), rgba8(255, 255, 255)},
-          .gravity = 5.0f,
-          .drag = 1.3f,
+          .gravity = 4.0f,
+          .drag = 1.1f,
           .shape = ParticleShape::confetti,
           .spin_degrees = 540.0f,
           .play_on_awake = true,
@@ -116,7 +118,7 @@ void build_camera(World& world, const LevelData& level, GameObject& rig, GameObj
   GameObject& win = world.create({.name = "WinParticle",
                                   .active = false,
                                   .parent = &camera,
-                                  .position = {0.0f, -3.4f, 6.5f},
+                                  .position = {0.0f, -1.5f, 6.0f},
                                   .rotation = about_x(-pitch)});
   win.add<ParticleSystem>(confetti());
   // The shower swirls a little while the level stays won.
@@ -159,6 +161,7 @@ void build_decor(World& world, const LevelData& level) {
 void build_track(World& world, const LevelData& level) {
   const Material slab{
       .base_color = level.look.track, .glossiness = 0.22f, .edge_color = glm::vec4(level.look.edge, 1.0f)};
+  const Material lane{.base_color = glm::mix(level.look.track, level.look.edge, 0.55f), .glossiness = 0.1f};
   for (const TrackPiece& piece : level.track) {
     GameObject& object = world.create({.name = "Track",
                                        .tag = "ground",
@@ -167,6 +170,17 @@ void build_track(World& world, const LevelData& level) {
                                        .scale = piece.size});
     add_mesh(object, MeshKind::rounded_box, slab, false, k_track_corner);
     object.add<BoxCollider>();
+    // A faint line down the middle of a wide slab shows where one thumb's half ends.
+    const float half = piece.size.x * 0.5f;
+    if (piece.size.x >= k_lane_line_min_width && piece.position.x - half < 0.0f &&
+        piece.position.x + half > 0.0f) {
+      GameObject& line =
+          world.create({.name = "LaneLine",
+                        .parent = &object,
+                        .position = {-piece.position.x / piece.size.x, 0.5f + 0.02f / piece.size.y, 0.0f},
+                        .scale = {k_lane_line_width / piece.size.x, 0.03f / piece.size.y, 0.96f}});
+      add_mesh(line, MeshKind::box, lane, false);
+    }
   }
 }
 
@@ -320,15 +334,15 @@ GameObject& ball_burst_template(World& world, GameObject& ball, const char* name
   const TrailColors trail = theme_trail(theme);
   GameObject& burst = world.create({.name = name, .active = false, .parent = &ball});
   burst.add<ParticleSystem>(ParticleSystemSettings{
-      .count = 34,
-      .speed = 5.5f,
+      .count = 44,
+      .speed = 6.0f,
       .speed_variation = 0.55f,
       .direction = {0.0f, 1.0f, 0.0f},
       .spread_degrees = 100.0f,
       .lifetime = 0.8f,
       .lifetime_variation = 0.2f,
-      .size = 0.2f,
-      .end_size = 0.04f,
+      .size = 0.24f,
+      .end_size = 0.05f,
       .colors = {glm::vec4(look.base_color, 1.0f), glm::vec4(glm::vec3(trail.start), 1.0f),
                  theme_badge_color(theme) * glm::vec4(1.0f, 1.0f, 1.0f, 0.0f) +
                      glm::vec4(0.0f, 0.0f, 0.0f, 1.0f),
