@@ -9,6 +9,7 @@
 #include "app/scenario.h"
 #include "app/scenario_runner.h"
 #include "game/scenes/game_scenes.h"
+#include "game/services/sound_manager.h"
 #include "game/state/pref_keys.h"
 #include "platform/ads/simulated_ad_network.h"
 #include "platform/audio/audio.h"
@@ -67,6 +68,7 @@ Application::Application(Options options) : options_(std::move(options)) {
                                             .ads = ads_.get(),
                                             .physics = physics_.get(),
                                             .ui = ui_.get()});
+  ui_->set_click_sound(play_button_click);
   world_->add_system(*input_);
   world_->add_system(*ads_);
   world_->add_system(*physics_);

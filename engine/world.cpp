@@ -278,8 +278,6 @@ void World::apply_scene_load() {
   end_building();
 }
 
-std::vector<GameObject*> World::roots() const { return roots_; }
-
 // --- frame
 
 void World::frame(double frame_seconds) {

@@ -51,8 +51,8 @@ class World final {
   // The first object of that exact name, active or not (for automation), or null.
   GameObject* find_any(std::string_view name) const;
   GameObject* get(ObjectId id) const;
-  // Every live root object, in creation order.
-  std::vector<GameObject*> roots() const;
+  // Every live root object, in creation order. Copy it before removing or making roots while walking it.
+  const std::vector<GameObject*>& roots() const { return roots_; }
   size_t object_count() const { return live_objects_; }
 
   // --- scenes

@@ -5,6 +5,8 @@
 // are computed on the GPU from the mesh's own coordinates.
 #include <glm/glm.hpp>
 
+#include "platform/ui/color.h"  // rgba8: one colour spelling for the scenes, the UI and the materials
+
 namespace sky {
 
 // Ball skins drawn over the base colour in `pattern_color`.
@@ -25,12 +27,6 @@ struct Material {
   bool operator==(const Material&) const = default;
 };
 
-// An 8-bit RGBA colour (the scenes' colour fields) as 0..1 floats.
-constexpr glm::vec4 rgba8(int r, int g, int b, int a = 255) {
-  return glm::vec4(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b),
-                   static_cast<float>(a)) /
-         255.0f;
-}
 constexpr glm::vec3 rgb8(int r, int g, int b) {
   return glm::vec3(rgba8(r, g, b));
 }
