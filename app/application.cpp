@@ -6,6 +6,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/bot.h"
 #include "app/scenario.h"
 #include "app/scenario_runner.h"
 #include "game/scenes/game_scenes.h"
@@ -57,7 +58,8 @@ Application::Application(Options options) : options_(std::move(options)) {
   audio_ = std::make_unique<Audio>(AudioDesc{.silent = options_.headless});
   ads_ = std::make_unique<SimulatedAdNetwork>(SimulatedAdNetworkDesc{
       .device = device_.get(),
-      .mode = ad_mode_from_name(options_.ads.value_or(options_.headless ? "nofill" : "fill")).value_or(AdMode::fill)});
+      .mode = ad_mode_from_name(options_.ads.value_or(options_.headless || options_.bot ? "nofill" : "fill"))
+                  .value_or(AdMode::fill)});
   physics_ = std::make_unique<Physics>();
   ui_ = std::make_unique<Ui>(UiDesc{.window_size = {options_.window_width, options_.window_height},
                                     .headless = options_.headless});
@@ -125,7 +127,13 @@ void Application::follow_pause_state() {
     audio_->resume_all();
 }
 
+void Application::set_bot_steering(bool on) {
+  if (!on) return bot_steering_.reset();
+  if (!bot_steering_) bot_steering_ = std::make_unique<BotSteering>(*world_, *input_);
+}
+
 void Application::run_frame() {
+  if (bot_steering_) bot_steering_->before_frame();
   world_->frame(next_frame_seconds());
   follow_pause_state();
   follow_window_size();
@@ -151,10 +159,15 @@ int Application::run() {
   if (!options_.headless && !open_window()) return 1;
   world_->load_scene(0);
   int status = 0;
-  if (options_.scenario)
+  if (options_.scenario) {
     status = ScenarioRunner(*this).run(scenario);
-  else
+  } else if (options_.bot) {
+    Autopilot bot(*this, {.levels = options_.bot_levels, .out = &std::cout});
+    while (!g_stop_requested && !input_->quit_requested() && bot.before_frame()) run_frame();
+    status = bot.exit_status();
+  } else {
     while (!g_stop_requested && !input_->quit_requested() && !device_->quit_requested()) run_frame();
+  }
   if (options_.stats && renderer_ && renderer_->frame_stats()) renderer_->frame_stats()->print(std::cout);
   return status;
 }

@@ -18,6 +18,7 @@ class Ui;
 class Window;
 class Renderer;
 class SimulatedAdNetwork;
+class BotSteering;
 
 class Application final {
  public:
@@ -38,6 +39,8 @@ class Application final {
   // Null in headless runs.
   Renderer* renderer() { return renderer_.get(); }
   const Options& options() const { return options_; }
+  // The autopilot's steering before every frame, on or off (off lets go of its keys).
+  void set_bot_steering(bool on);
 
  private:
   double next_frame_seconds();
@@ -60,6 +63,7 @@ class Application final {
   std::unique_ptr<Window> window_;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<World> world_;
+  std::unique_ptr<BotSteering> bot_steering_;
   double last_frame_clock_ = -1.0;
   bool in_background_ = false;
 };

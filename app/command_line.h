@@ -20,6 +20,7 @@ struct Options {
   std::optional<int> level;
   std::optional<std::filesystem::path> scenario;
   bool bot = false;
+  std::optional<int> bot_levels;  // with --bot: stop after this many levels
   int window_width = 540;
   int window_height = 960;
   bool demo = false;

@@ -1,0 +1,84 @@
+#pragma once
+// The autopilot. `BotSteering` steers both balls of a running level by keys, the way a player's keyboard
+// does (A/D the left ball, Left/Right the right ball, through the input's injected events), after a
+// fresh plan for each ball before every frame; it opens the start gate with its first key and presses
+// no button. `Autopilot` plays the game for `--bot`: it presses "Start_Button" on the start panel, lets
+// the steering play each level, and after a won level declines the doubling and presses the next-level
+// button once the count-up is done. It prints one JSON line per level played, {"level", "result":
+// "complete"|"lost", "time", "gems"}, and stops after the last level, after a lost one, or after the
+// number of levels it was asked for.
+// Limits: it does not watch or close ads (headless runs and --bot default to ads that do not fill), and
+// it does not take a revive: a lost level ends the run. A level that shows no outcome within
+// `k_level_time_limit` seconds is reported on stderr and ends the run as failed.
+#include <optional>
+#include <ostream>
+
+#include "app/bot_course.h"
+
+namespace sky {
+
+class Application;
+class Input;
+class World;
+
+class BotSteering final {
+ public:
+  BotSteering(World& world, Input& input) : world_(world), input_(input) {}
+  ~BotSteering() { release(); }
+  BotSteering(const BotSteering&) = delete;
+  BotSteering& operator=(const BotSteering&) = delete;
+
+  // Holds or lets go of the four keys for the coming frame.
+  void before_frame();
+  // Lets go of every key it holds.
+  void release();
+
+ private:
+  void hold(int key_index, bool down);
+
+  World& world_;
+  Input& input_;
+  CourseReader reader_;
+  bool held_[4] = {false, false, false, false};
+};
+
+struct AutopilotDesc {
+  std::optional<int> levels;  // stop after this many levels; unset: to the end or the first loss
+  std::ostream* out = nullptr;
+};
+
+class Autopilot final {
+ public:
+  static constexpr double k_level_time_limit = 300.0;
+
+  // Switches the application's bot steering on.
+  Autopilot(Application& app, AutopilotDesc desc);
+
+  // Acts between two frames (a tap's half, a line of output); false once the run is over.
+  bool before_frame();
+  // 0 when every level played was completed, 1 otherwise.
+  int exit_status() const { return status_; }
+
+ private:
+  // Puts a finger on the button bound to `op`, if one is up; the finger lifts before the next frame.
+  bool press(const char* op);
+  void report(bool complete);
+
+  Application& app_;
+  AutopilotDesc desc_;
+  int status_ = 0;
+  bool finger_down_ = false;
+  // The level scene being played, by its rig; what has been pressed on its panels.
+  int scene_ = -1;
+  Ref<GameObject> rig_;
+  bool reported_ = false;
+  bool declined_ = false;
+  bool next_pressed_ = false;
+  bool start_pressed_ = false;
+  std::optional<double> started_at_;
+  double scene_since_ = 0.0;
+  int gems_ = 0;
+  int played_ = 0;
+};
+
+}  // namespace sky

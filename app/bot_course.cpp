@@ -1,0 +1,131 @@
+#include "app/bot_course.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "engine/world.h"
+#include "game/economy/jems_script.h"
+#include "game/runner/decorative_motion.h"
+#include "game/runner/runner_rig.h"
+#include "game/runner/touch_steering.h"
+#include "game/runner/zone_scripts.h"
+#include "platform/physics/colliders.h"
+
+namespace sky {
+namespace {
+
+// A ball is inside a zone a little after its sphere first touches it; the gate goes only then.
+constexpr float k_zone_entry_depth = 0.2f;
+
+void walk(GameObject& object, const std::function<void(GameObject&)>& visit) {
+  visit(object);
+  for (GameObject* child : object.children()) walk(*child, visit);
+}
+
+bool in_play(const Ref<GameObject>& object) {
+  if (!object || !object->active_in_hierarchy()) return false;
+  const BoxCollider* collider = object->get<BoxCollider>();
+  return !collider || collider->enabled();
+}
+
+bool covers(const CourseBox& zone, float minX, float maxX) {
+  return zone.center.x - zone.half.x <= minX && zone.center.x + zone.half.x >= maxX;
+}
+
+}  // namespace
+
+std::optional<CourseBox> course_box(const GameObject& object) {
+  const BoxCollider* collider = object.get<BoxCollider>();
+  if (!collider || !collider->enabled()) return std::nullopt;
+  const glm::mat4 m = object.world_matrix();
+  const glm::vec3 scale(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])),
+                        glm::length(glm::vec3(m[2])));
+  const glm::quat rotation = object.rotation();
+  return CourseBox{.center = glm::vec3(m * glm::vec4(collider->center(), 1.0f)),
+                   .half = 0.5f * collider->size() * scale,
+                   .rotation = rotation};
+}
+
+void CourseReader::collect(World& world) {
+  track_.clear();
+  obstacles_.clear();
+  gems_.clear();
+  gates_.clear();
+  std::vector<std::pair<GameObject*, CourseBox>> zones;
+  for (GameObject* root : world.roots())
+    walk(*root, [&](GameObject& object) {
+      if (!object.get<BoxCollider>() && !object.get<JemsScript>()) return;
+      if (object.tag() == "ground") track_.emplace_back(&object);
+      if (object.tag() == "e_obj") obstacles_.emplace_back(&object);
+      if (object.get<JemsScript>()) gems_.emplace_back(&object);
+      if (object.get<LongPathScript>())
+        if (auto box = course_box(object)) zones.emplace_back(&object, *box);
+    });
+  for (const auto& [zone, box] : zones) {
+    const LongPathScript* gate = zone->get<LongPathScript>();
+    // Only a zone no ball can miss opens its gate for sure; any other gate stays in the way.
+    if (!gate->enemy || !(covers(box, left_->minX, left_->maxX) || covers(box, right_->minX, right_->maxX)))
+      continue;
+    gates_.push_back({.enemy = gate->enemy, .opens_at_z = box.center.z - box.half.z + k_zone_entry_depth});
+  }
+}
+
+std::optional<Course> CourseReader::read(World& world, float behind, float ahead) {
+  if (!rig_ || !controller_ || !left_ || !right_) {
+    rig_ = world.find("Player");
+    controller_ = rig_ ? rig_->get<PlayerController>() : nullptr;
+    if (!controller_ || !controller_->Player_Left || !controller_->Player_Right) return std::nullopt;
+    left_ = controller_->Player_Left->get<MyTochLeftScript>();
+    right_ = controller_->Player_Right->get<MyTochRightScript>();
+    if (!left_ || !right_) return std::nullopt;
+    collect(world);
+  }
+  Course course{
+      .forward_speed = controller_->forwSpeed,
+      .side_speed = controller_->sideSpeed,
+      .left = {.position = left_->game_object().position(), .minX = left_->minX, .maxX = left_->maxX},
+      .right = {.position = right_->game_object().position(), .minX = right_->minX, .maxX = right_->maxX}};
+  const float z_min = course.left.position.z - behind;
+  const float z_max = course.left.position.z + ahead;
+  const auto near = [&](const CourseBox& box) {
+    const float reach = std::max({box.half.x, box.half.y, box.half.z}) * 1.75f;
+    return box.center.z + reach >= z_min && box.center.z - reach <= z_max;
+  };
+
+  for (const Ref<GameObject>& piece : track_)
+    if (in_play(piece))
+      if (auto box = course_box(*piece); box && near(*box)) course.track.push_back(*box);
+
+  for (const Ref<GameObject>& object : obstacles_) {
+    if (!in_play(object)) continue;
+    auto box = course_box(*object);
+    if (!box || !near(*box)) continue;
+    CourseObstacle obstacle{.box = *box};
+    if (const auto* shuttle = object->get<Circle_01_anim_Script>(); shuttle && shuttle->enabled() &&
+                                                                    shuttle->obj_01.get() == object.get() &&
+                                                                    shuttle->pos_01 && shuttle->pos_02) {
+      obstacle.motion = CourseMotion::shuttle;
+      obstacle.from = shuttle->pos_01->position();
+      obstacle.to = shuttle->pos_02->position();
+      obstacle.speed = shuttle->speed_01;
+      obstacle.side = shuttle->side();
+    } else if (const auto* spinner = object->get<TestRotation>(); spinner && spinner->enabled()) {
+      obstacle.motion = CourseMotion::spinner;
+      const glm::vec3 bar = box->rotation * glm::vec3(1.0f, 0.0f, 0.0f);
+      obstacle.angle = glm::degrees(std::atan2(bar.y, bar.x));
+      obstacle.rate = spinner->rate();
+    }
+    for (const Gate& gate : gates_)
+      if (gate.enemy.get() == object.get()) obstacle.opens_at_z = gate.opens_at_z;
+    course.obstacles.push_back(obstacle);
+  }
+
+  for (const Ref<GameObject>& gem : gems_)
+    if (gem && gem->active_in_hierarchy()) {
+      const glm::vec3 p = gem->position();
+      if (p.z >= z_min && p.z <= z_max) course.gems.push_back(p);
+    }
+  return course;
+}
+
+}  // namespace sky

@@ -1,0 +1,332 @@
+#include "app/bot_planner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "game/runner/decorative_motion.h"
+#include "game/scenes/level_file.h"
+
+namespace sky {
+namespace {
+
+// A gem is taken when the ball's sphere meets its trigger; a little short of that, so a gem the plan
+// counts is one the ball really takes.
+constexpr float k_gem_reach = 0.55f + k_ball_radius - 0.05f;
+// Weights of a step's cost: a frame of key work, closeness to a hazard, a gem on the way.
+constexpr float k_move_cost = 0.02f;
+constexpr float k_near_cost = 0.6f;
+constexpr float k_near_distance = 0.25f;
+constexpr float k_gem_bonus = 1.0f;
+// Pieces laid end to end may leave a hair's breadth between them that no ball falls through.
+constexpr float k_seam = 0.05f;
+
+struct Span {
+  float lo;
+  float hi;
+};
+using Spans = std::vector<Span>;
+
+void subtract(Spans& spans, Span cut) {
+  Spans out;
+  out.reserve(spans.size() + 1);
+  for (const Span& s : spans) {
+    if (cut.hi <= s.lo || cut.lo >= s.hi) {
+      out.push_back(s);
+      continue;
+    }
+    if (cut.lo > s.lo) out.push_back({s.lo, cut.lo});
+    if (cut.hi < s.hi) out.push_back({cut.hi, s.hi});
+  }
+  spans = std::move(out);
+}
+
+void intersect(Spans& spans, const Spans& other) {
+  Spans out;
+  size_t a = 0;
+  size_t b = 0;
+  while (a < spans.size() && b < other.size()) {
+    const float lo = std::max(spans[a].lo, other[b].lo);
+    const float hi = std::min(spans[a].hi, other[b].hi);
+    if (lo < hi) out.push_back({lo, hi});
+    if (spans[a].hi < other[b].hi)
+      ++a;
+    else
+      ++b;
+  }
+  spans = std::move(out);
+}
+
+// Spans added one by one, merged where they touch.
+Spans unite(Spans spans) {
+  std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.lo < b.lo; });
+  Spans out;
+  for (const Span& s : spans) {
+    if (!out.empty() && s.lo <= out.back().hi)
+      out.back().hi = std::max(out.back().hi, s.hi);
+    else
+      out.push_back(s);
+  }
+  return out;
+}
+
+// Where a track piece's top face crosses the line at `z`: its x span and its height.
+struct TrackCut {
+  Span x;
+  float top;
+};
+
+std::optional<TrackCut> cut_track(const CourseBox& piece, float z) {
+  const glm::vec3 up = piece.rotation * glm::vec3(0.0f, 1.0f, 0.0f);
+  const glm::vec3 along = piece.rotation * glm::vec3(0.0f, 0.0f, 1.0f);
+  if (std::abs(along.z) < 1e-4f) return std::nullopt;
+  const float s = (z - piece.center.z - up.z * piece.half.y) / along.z;
+  if (std::abs(s) > piece.half.z + k_seam) return std::nullopt;
+  return TrackCut{{piece.center.x - piece.half.x, piece.center.x + piece.half.x},
+                  piece.center.y + up.y * piece.half.y + along.y * s};
+}
+
+// The span of a line t -> p0 + d t (|d| = 1) inside a disc of radius r about q.
+std::optional<Span> line_in_disc(glm::vec2 p0, glm::vec2 d, glm::vec2 q, float r) {
+  const glm::vec2 e = p0 - q;
+  const float b = glm::dot(d, e);
+  const float c = glm::dot(e, e) - r * r;
+  const float disc = b * b - c;
+  if (disc <= 0.0f) return std::nullopt;
+  const float root = std::sqrt(disc);
+  return Span{-b - root, -b + root};
+}
+
+// The span of the same line inside the box [-h, h].
+std::optional<Span> line_in_box(glm::vec2 p0, glm::vec2 d, glm::vec2 h) {
+  float lo = -std::numeric_limits<float>::infinity();
+  float hi = std::numeric_limits<float>::infinity();
+  for (int axis = 0; axis < 2; ++axis) {
+    if (std::abs(d[axis]) < 1e-6f) {
+      if (std::abs(p0[axis]) >= h[axis]) return std::nullopt;
+      continue;
+    }
+    float t0 = (-h[axis] - p0[axis]) / d[axis];
+    float t1 = (h[axis] - p0[axis]) / d[axis];
+    if (t0 > t1) std::swap(t0, t1);
+    lo = std::max(lo, t0);
+    hi = std::min(hi, t1);
+  }
+  if (lo >= hi) return std::nullopt;
+  return Span{lo, hi};
+}
+
+// The x span, at height y, of ball centres that come within `reach` of an upright box turned by `angle`
+// degrees about z: the line y = const against the box grown by a rounded border of `reach`.
+std::optional<Span> blocked_at_height(glm::vec2 center, glm::vec2 half, float angle, float y, float reach) {
+  const float a = glm::radians(angle);
+  const float c = std::cos(a);
+  const float s = std::sin(a);
+  const float dy = y - center.y;
+  // The line in the box's own frame, measured from x = center.x.
+  const glm::vec2 p0(s * dy, c * dy);
+  const glm::vec2 d(c, -s);
+  Span out{std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+  const auto take = [&](std::optional<Span> part) {
+    if (!part) return;
+    out.lo = std::min(out.lo, part->lo);
+    out.hi = std::max(out.hi, part->hi);
+  };
+  take(line_in_box(p0, d, {half.x + reach, half.y}));
+  take(line_in_box(p0, d, {half.x, half.y + reach}));
+  for (float cx : {-half.x, half.x})
+    for (float cy : {-half.y, half.y}) take(line_in_disc(p0, d, {cx, cy}, reach));
+  if (out.lo >= out.hi) return std::nullopt;
+  return Span{center.x + out.lo, center.x + out.hi};
+}
+
+// A shuttle's centre after each of `frames` frames, by its component's own rule.
+std::vector<glm::vec3> shuttle_track(const CourseObstacle& o, float dt, int frames) {
+  std::vector<glm::vec3> out;
+  out.reserve(static_cast<size_t>(frames) + 1);
+  glm::vec3 p = o.box.center;
+  int side = o.side;
+  const auto xy = [](const glm::vec3& a, const glm::vec3& b) {
+    return glm::length(glm::vec2(a.x - b.x, a.y - b.y));
+  };
+  out.push_back(p);
+  for (int f = 0; f < frames; ++f) {
+    const glm::vec3 target = side == 1 ? o.from : o.to;
+    const glm::vec3 to_target = target - p;
+    const float length = glm::length(to_target);
+    if (length > 0.0f) p += to_target / length * (o.speed * dt);
+    if (xy(p, o.from) <= Circle_01_anim_Script::k_turn_distance) side = 2;
+    if (xy(p, o.to) <= Circle_01_anim_Script::k_turn_distance) side = 1;
+    out.push_back(p);
+  }
+  return out;
+}
+
+struct Choice {
+  int reach = 0;  // steps the path stays safe
+  float cost = 0.0f;
+  int move = 0;
+  bool better_than(const Choice& other) const {
+    return reach != other.reach ? reach > other.reach : cost < other.cost;
+  }
+};
+
+}  // namespace
+
+float plan_reach(float forward_speed, const PlanSettings& settings) {
+  return forward_speed * settings.horizon_seconds + 4.0f;
+}
+
+BallPlan plan_ball(const Course& course, BallSide side, const PlanSettings& settings) {
+  const CourseBall& ball = side == BallSide::left ? course.left : course.right;
+  const float dt = settings.frame_seconds;
+  const int per_step = settings.frames_per_step;
+  const int steps = std::max(1, static_cast<int>(std::lround(settings.horizon_seconds / (dt * per_step))));
+  const int frames = steps * per_step;
+  const float r = k_ball_radius;
+  const float reach = r + settings.obstacle_margin;
+
+  // The lattice: the ball's x after any number of frames of a held key, within its range.
+  const float w = std::max(course.side_speed * dt, 1e-4f);
+  const float x0 = std::clamp(ball.position.x, ball.minX, ball.maxX);
+  const int lo_cell = -static_cast<int>(std::floor((x0 - ball.minX) / w + 1e-3f));
+  const int hi_cell = static_cast<int>(std::floor((ball.maxX - x0) / w + 1e-3f));
+  const int cells = hi_cell - lo_cell + 1;
+  const auto cell_x = [&](int c) { return x0 + static_cast<float>(c + lo_cell) * w; };
+
+  std::vector<std::vector<glm::vec3>> shuttles(course.obstacles.size());
+  for (size_t i = 0; i < course.obstacles.size(); ++i)
+    if (course.obstacles[i].motion == CourseMotion::shuttle)
+      shuttles[i] = shuttle_track(course.obstacles[i], dt, frames);
+
+  // Each frame's safe x: on a track piece, away from its edges, clear of every obstacle where it will be.
+  std::vector<Spans> frame_safe(static_cast<size_t>(frames) + 1);
+  std::vector<std::vector<Span>> frame_gems(static_cast<size_t>(frames) + 1);
+  const float z0 = course.left.position.z;
+  for (int f = 0; f <= frames; ++f) {
+    const float z = z0 + course.forward_speed * dt * static_cast<float>(f);
+    Spans track;
+    float top = -std::numeric_limits<float>::infinity();
+    for (const CourseBox& piece : course.track)
+      if (auto cut = cut_track(piece, z)) {
+        if (cut->x.hi - cut->x.lo > 2.0f * settings.edge_margin)
+          track.push_back({cut->x.lo + settings.edge_margin, cut->x.hi - settings.edge_margin});
+        top = std::max(top, cut->top);
+      }
+    Spans safe = unite(std::move(track));
+    const float y = std::isfinite(top) ? top + r : ball.position.y;
+    for (size_t i = 0; i < course.obstacles.size(); ++i) {
+      const CourseObstacle& o = course.obstacles[i];
+      if (o.opens_at_z && z >= *o.opens_at_z) continue;
+      const glm::vec3 c =
+          o.motion == CourseMotion::shuttle ? shuttles[i][static_cast<size_t>(f)] : o.box.center;
+      if (std::abs(z - c.z) > o.box.half.z + reach) continue;
+      float angle = 0.0f;
+      if (o.motion == CourseMotion::spinner) {
+        angle = o.angle + o.rate * dt * static_cast<float>(f);
+      } else {
+        const glm::vec3 bar = o.box.rotation * glm::vec3(1.0f, 0.0f, 0.0f);
+        angle = glm::degrees(std::atan2(bar.y, bar.x));
+      }
+      if (auto blocked = blocked_at_height({c.x, c.y}, {o.box.half.x, o.box.half.y}, angle, y, reach))
+        subtract(safe, *blocked);
+    }
+    frame_safe[static_cast<size_t>(f)] = std::move(safe);
+    for (const glm::vec3& gem : course.gems) {
+      const float dz = gem.z - z;
+      if (std::abs(dz) >= k_gem_reach || std::abs(gem.y - y) >= k_gem_reach) continue;
+      const float half = std::sqrt(k_gem_reach * k_gem_reach - dz * dz);
+      frame_gems[static_cast<size_t>(f)].push_back({gem.x - half, gem.x + half});
+    }
+  }
+
+  // A step is safe where all of its frames are; each cell knows which safe span it lies in.
+  std::vector<Spans> step_safe(static_cast<size_t>(steps));
+  std::vector<std::vector<int>> span_of(static_cast<size_t>(steps),
+                                        std::vector<int>(static_cast<size_t>(cells), -1));
+  std::vector<Spans> step_gems(static_cast<size_t>(steps));
+  for (int k = 0; k < steps; ++k) {
+    Spans safe = frame_safe[static_cast<size_t>(k * per_step)];
+    Spans gems;
+    for (int f = k * per_step; f <= (k + 1) * per_step; ++f) {
+      if (f > k * per_step) intersect(safe, frame_safe[static_cast<size_t>(f)]);
+      const auto& g = frame_gems[static_cast<size_t>(f)];
+      gems.insert(gems.end(), g.begin(), g.end());
+    }
+    for (int c = 0; c < cells; ++c) {
+      const float x = cell_x(c);
+      for (size_t s = 0; s < safe.size(); ++s)
+        if (x >= safe[s].lo && x <= safe[s].hi)
+          span_of[static_cast<size_t>(k)][static_cast<size_t>(c)] = static_cast<int>(s);
+    }
+    step_safe[static_cast<size_t>(k)] = std::move(safe);
+    step_gems[static_cast<size_t>(k)] = unite(std::move(gems));
+  }
+
+  // Best path from every cell and step to the horizon, worked backwards.
+  std::vector<std::vector<Choice>> best(static_cast<size_t>(steps) + 1,
+                                        std::vector<Choice>(static_cast<size_t>(cells)));
+  for (Choice& c : best[static_cast<size_t>(steps)]) c.reach = steps;
+  for (int k = steps - 1; k >= 0; --k) {
+    const auto& spans = span_of[static_cast<size_t>(k)];
+    const Spans& safe = step_safe[static_cast<size_t>(k)];
+    for (int c = 0; c < cells; ++c) {
+      Choice& here = best[static_cast<size_t>(k)][static_cast<size_t>(c)];
+      const int span = spans[static_cast<size_t>(c)];
+      if (span < 0) {
+        here = {.reach = k};
+        continue;
+      }
+      bool any = false;
+      // Holding still first, then ever larger moves: the first of equals wins.
+      for (int n = 0; n <= 2 * per_step; ++n) {
+        const int m = (n % 2 == 1) ? -(n + 1) / 2 : n / 2;
+        const int to = c + m;
+        if (to < 0 || to >= cells || spans[static_cast<size_t>(to)] != span) continue;
+        const Choice& next = best[static_cast<size_t>(k) + 1][static_cast<size_t>(to)];
+        const float a = std::min(cell_x(c), cell_x(to));
+        const float b = std::max(cell_x(c), cell_x(to));
+        const Span& room = safe[static_cast<size_t>(span)];
+        const float clearance = std::min(a - room.lo, room.hi - b);
+        float cost = next.cost + k_move_cost * static_cast<float>(std::abs(m));
+        if (clearance < k_near_distance) cost += k_near_cost * (1.0f - clearance / k_near_distance);
+        for (const Span& g : step_gems[static_cast<size_t>(k)])
+          if (g.lo <= b && g.hi >= a) cost -= k_gem_bonus;
+        const Choice candidate{.reach = next.reach, .cost = cost, .move = m};
+        if (!any || candidate.better_than(here)) here = candidate;
+        any = true;
+      }
+      if (!any) here = {.reach = k};
+    }
+  }
+
+  // A ball already too close to a hazard has no safe first step; it still takes the move that leads to
+  // the longest safe path from the next step on.
+  int c = -lo_cell;
+  Choice& start = best[0][static_cast<size_t>(c)];
+  if (start.reach == 0) {
+    for (int m = -per_step; m <= per_step; ++m) {
+      const int to = c + m;
+      if (to < 0 || to >= cells || span_of[0][static_cast<size_t>(to)] < 0) continue;
+      const Choice& next = best[1][static_cast<size_t>(to)];
+      const Choice candidate{.reach = next.reach, .cost = next.cost, .move = m};
+      if (candidate.better_than(start)) start = candidate;
+    }
+  }
+
+  BallPlan plan;
+  plan.path.push_back(cell_x(c));
+  for (int k = 0; k < steps; ++k) {
+    const Choice& choice = best[static_cast<size_t>(k)][static_cast<size_t>(c)];
+    if (k == 0) {
+      plan.move = choice.move > 0 ? 1 : choice.move < 0 ? -1 : 0;
+      plan.safe = choice.reach == steps;
+    }
+    if (choice.reach == k && k > 0) break;
+    c += choice.move;
+    plan.path.push_back(cell_x(c));
+  }
+  return plan;
+}
+
+}  // namespace sky

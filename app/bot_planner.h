@@ -1,0 +1,39 @@
+#pragma once
+// The autopilot's planner: for one ball, the sideways path over the next couple of seconds that stays on
+// the track and clear of every obstacle, found over a lattice of the x positions a held key reaches
+// frame by frame (`sideSpeed` x frame time a frame), grouped into steps of a few frames.
+// Moving obstacles are predicted from their motion components' own rules (a shuttle's glide and turn,
+// a spinner's rate), a gate's obstacle drops out once the ball is inside its zone. Among safe paths it
+// prefers gems, clearance from edges and obstacles, and little key work; with no safe path it takes the
+// one that stays safe longest.
+// It does not press keys or read the world: it works on a `Course` snapshot.
+#include <vector>
+
+#include "app/bot_course.h"
+
+namespace sky {
+
+enum class BallSide { left, right };
+
+struct PlanSettings {
+  float frame_seconds = 1.0f / 60.0f;
+  int frames_per_step = 3;
+  float horizon_seconds = 2.0f;
+  // Extra room kept beyond the ball's radius from an obstacle, and the least distance of the ball's
+  // centre inside a track edge.
+  float obstacle_margin = 0.1f;
+  float edge_margin = 0.1f;
+};
+
+struct BallPlan {
+  int move = 0;               // this frame: -1 steer left, 0 hold, +1 steer right
+  std::vector<float> path{};  // the ball's x at each step, from where it is now
+  bool safe = false;          // the path stays safe to the horizon
+};
+
+BallPlan plan_ball(const Course& course, BallSide side, const PlanSettings& settings = {});
+
+// How far ahead of the ball the planner looks, in world units, for `read` of a course.
+float plan_reach(float forward_speed, const PlanSettings& settings = {});
+
+}  // namespace sky
