@@ -63,103 +63,97 @@ void ScenarioRunner::run_for(double seconds) {
 std::string ScenarioRunner::execute(const ScenarioAction& action) {
   using namespace scenario;
   World& world = app_.world();
-  return std::visit(Overloaded{
-                        [&](const Wait& c) -> std::string {
-                          run_for(c.seconds);
-                          return {};
-                        },
-                        [&](const Frames& c) -> std::string {
-                          for (int i = 0; i < c.count; ++i) app_.run_frame();
-                          return {};
-                        },
-                        [&](const Press& c) -> std::string {
-                          const auto target = app_.ui().find_button(c.operation);
-                          if (!target)
-                            return "no active, interactable button is bound to '" + c.operation + "'";
-                          // Down and up in separate frames, the way a finger taps: the click lands in the
-                          // second one.
-                          app_.input().inject_touch_down(k_press_finger, target->center.x, target->center.y);
-                          app_.run_frame();
-                          app_.input().inject_touch_up(k_press_finger);
-                          app_.run_frame();
-                          return {};
-                        },
-                        [&](const scenario::Key& c) -> std::string {
-                          app_.input().inject_key(key_named(c.key), c.down);
-                          return {};
-                        },
-                        [&](const TouchDown& c) -> std::string {
-                          app_.input().inject_touch_down(c.id, c.x, c.y);
-                          return {};
-                        },
-                        [&](const TouchMove& c) -> std::string {
-                          app_.input().inject_touch_move(c.id, c.x, c.y);
-                          return {};
-                        },
-                        [&](const TouchUp& c) -> std::string {
-                          app_.input().inject_touch_up(c.id);
-                          return {};
-                        },
-                        [&](const JoystickAttach& c) -> std::string {
-                          if (!app_.input().attach_virtual_joystick(c.name))
-                            return "the joystick could not be attached";
-                          return {};
-                        },
-                        [&](const JoystickHat& c) -> std::string {
-                          if (!app_.input().set_virtual_hat(hat_named(c.direction)))
-                            return "no joystick is attached";
-                          return {};
-                        },
-                        [&](const JoystickButton& c) -> std::string {
-                          if (!app_.input().set_virtual_button(c.number, c.down))
-                            return "no joystick is attached";
-                          return {};
-                        },
-                        [&](const Network& c) -> std::string {
-                          app_.device().set_reachability_override(network_reachability_from_name(c.state));
-                          return {};
-                        },
-                        [&](const Screenshot& c) -> std::string {
-                          Renderer* renderer = app_.renderer();
-                          if (!renderer) return "screenshot needs a window; this run is headless";
-                          std::string error;
-                          if (!renderer->screenshot(c.file, error)) return "screenshot failed: " + error;
-                          return {};
-                        },
-                        [&](const Ads& c) -> std::string {
-                          app_.ads().set_mode(*ad_mode_from_name(c.mode));
-                          return {};
-                        },
-                        [&](const AdFinish&) -> std::string {
-                          app_.ads().finish();
-                          return {};
-                        },
-                        [&](const AdClose&) -> std::string {
-                          app_.ads().close();
-                          return {};
-                        },
-                        [&](const Pref& c) -> std::string {
-                          if (!is_pref_key(c.key)) return "unknown preference key '" + c.key + "'";
-                          app_.prefs().set_int(c.key, c.value);
-                          return {};
-                        },
-                        [&](const BotSteer& c) -> std::string {
-                          app_.set_bot_steering(c.on);
-                          return {};
-                        },
-                        [&](const Dump&) -> std::string {
-                          std::cout << dump_state(world, app_.prefs(), app_.ads()).dump() << std::endl;
-                          return {};
-                        },
-                        [&](const Object& c) -> std::string {
-                          std::cout << describe_object(world, c.name).dump() << std::endl;
-                          return {};
-                        },
-                        [&](const auto&) -> std::string {
-                          return "this command needs a service this build does not have yet";
-                        },
-                    },
-                    action);
+  return std::visit(
+      Overloaded{
+          [&](const Wait& c) -> std::string {
+            run_for(c.seconds);
+            return {};
+          },
+          [&](const Frames& c) -> std::string {
+            for (int i = 0; i < c.count; ++i) app_.run_frame();
+            return {};
+          },
+          [&](const Press& c) -> std::string {
+            const auto target = app_.ui().find_button(c.operation);
+            if (!target) return "no active, interactable button is bound to '" + c.operation + "'";
+            // Down and up in separate frames, the way a finger taps: the click lands in the second one.
+            app_.input().inject_touch_down(k_press_finger, target->center.x, target->center.y);
+            app_.run_frame();
+            app_.input().inject_touch_up(k_press_finger);
+            app_.run_frame();
+            return {};
+          },
+          [&](const scenario::Key& c) -> std::string {
+            app_.input().inject_key(key_named(c.key), c.down);
+            return {};
+          },
+          [&](const TouchDown& c) -> std::string {
+            app_.input().inject_touch_down(c.id, c.x, c.y);
+            return {};
+          },
+          [&](const TouchMove& c) -> std::string {
+            app_.input().inject_touch_move(c.id, c.x, c.y);
+            return {};
+          },
+          [&](const TouchUp& c) -> std::string {
+            app_.input().inject_touch_up(c.id);
+            return {};
+          },
+          [&](const JoystickAttach& c) -> std::string {
+            if (!app_.input().attach_virtual_joystick(c.name)) return "the joystick could not be attached";
+            return {};
+          },
+          [&](const JoystickHat& c) -> std::string {
+            if (!app_.input().set_virtual_hat(hat_named(c.direction))) return "no joystick is attached";
+            return {};
+          },
+          [&](const JoystickButton& c) -> std::string {
+            if (!app_.input().set_virtual_button(c.number, c.down)) return "no joystick is attached";
+            return {};
+          },
+          [&](const Network& c) -> std::string {
+            app_.device().set_reachability_override(network_reachability_from_name(c.state));
+            return {};
+          },
+          [&](const Screenshot& c) -> std::string {
+            Renderer* renderer = app_.renderer();
+            if (!renderer) return "screenshot needs a window; this run is headless";
+            std::string error;
+            if (!renderer->screenshot(c.file, error)) return "screenshot failed: " + error;
+            return {};
+          },
+          [&](const Ads& c) -> std::string {
+            app_.ads().set_mode(*ad_mode_from_name(c.mode));
+            return {};
+          },
+          [&](const AdFinish&) -> std::string {
+            app_.ads().finish();
+            return {};
+          },
+          [&](const AdClose&) -> std::string {
+            app_.ads().close();
+            return {};
+          },
+          [&](const Pref& c) -> std::string {
+            if (!is_pref_key(c.key)) return "unknown preference key '" + c.key + "'";
+            app_.prefs().set_int(c.key, c.value);
+            return {};
+          },
+          [&](const BotSteer& c) -> std::string {
+            app_.set_bot_steering(c.on);
+            return {};
+          },
+          [&](const Dump&) -> std::string {
+            std::cout << dump_state(world, app_.prefs(), app_.ads()).dump() << std::endl;
+            return {};
+          },
+          [&](const Object& c) -> std::string {
+            std::cout << describe_object(world, c.name).dump() << std::endl;
+            return {};
+          },
+          [&](const auto&) -> std::string { return "this command needs a service this build does not have yet"; },
+      },
+      action);
 }
 
 }  // namespace sky
