@@ -49,6 +49,7 @@ float coverage(float distance) {
 
 // Paints straight colour `c` with coverage `a` over the premultiplied pixel.
 void blend(uint8_t* pixel, glm::vec3 c, float a) {
+  if (a <= 0.0f) return;  // most pixels of a sprite; skipping them keeps the start-up short
   for (int k = 0; k < 3; ++k)
     pixel[k] = static_cast<uint8_t>(std::lround(c[k] * 255.0f * a + pixel[k] * (1.0f - a)));
   pixel[3] = static_cast<uint8_t>(std::lround(255.0f * a + pixel[3] * (1.0f - a)));
@@ -64,21 +65,33 @@ std::shared_ptr<UiTexture> blank_texture(int width, int height) {
   return texture;
 }
 
-Sprite render_praise_stars(int stars, int band) {
+// The three bands' pictures of one star count differ only in the halo's colour, so they are painted in
+// one pass that measures each pixel's distances once.
+std::array<Sprite, 3> render_praise_stars(int stars) {
   constexpr int w = 640;
   constexpr int h = 300;
-  auto texture = blank_texture(w, h);
-  const glm::vec3 glow = band == 2   ? glm::vec3(0.46f, 0.72f, 0.96f)
-                         : band == 3 ? glm::vec3(0.31f, 0.41f, 0.55f)
-                                     : glm::vec3(0.71f, 0.46f, 0.96f);
+  const std::array<glm::vec3, 3> glow{glm::vec3(0.71f, 0.46f, 0.96f), glm::vec3(0.46f, 0.72f, 0.96f),
+                                      glm::vec3(0.31f, 0.41f, 0.55f)};
+  std::array<std::shared_ptr<UiTexture>, 3> textures;
+  for (auto& texture : textures) texture = blank_texture(w, h);
   struct Star {
     glm::vec2 centre;
     float outer;
+    std::vector<glm::vec2> points{};
+    std::vector<glm::vec2> inner{};
   };
   std::vector<Star> layout;
   if (stars >= 2) layout.push_back({{w * 0.5f - 190.0f, h * 0.58f}, 92.0f});
   if (stars >= 3) layout.push_back({{w * 0.5f + 190.0f, h * 0.58f}, 92.0f});
   layout.push_back({{w * 0.5f, h * 0.46f}, 128.0f});
+  for (Star& star : layout) {
+    star.points = star_points(star.centre, star.outer, star.outer * 0.48f);
+    star.inner =
+        star_points(star.centre - glm::vec2(0.0f, star.outer * 0.08f), star.outer * 0.62f, star.outer * 0.3f);
+  }
+  // Past the rim's width beyond a star's outer radius every coverage is zero and the pixel keeps its
+  // value, so those pixels skip the distance work (start-up paints nine of these pictures).
+  constexpr float k_reach = 10.0f;
 
   const glm::vec3 rim(0.55f, 0.33f, 0.05f);
   const glm::vec3 gold(1.0f, 0.76f, 0.2f);
@@ -86,23 +99,26 @@ Sprite render_praise_stars(int stars, int band) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const glm::vec2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
-      uint8_t* pixel = &texture->rgba[static_cast<size_t>((y * w + x) * 4)];
+      const size_t at = static_cast<size_t>((y * w + x) * 4);
       // A soft halo of the band's colour behind the stars.
       const glm::vec2 q = (p - glm::vec2(w * 0.5f, h * 0.52f)) / glm::vec2(w * 0.5f, h * 0.5f);
       const float halo = std::clamp(1.0f - glm::length(q), 0.0f, 1.0f);
-      blend(pixel, glow, 0.75f * halo * halo);
+      for (size_t band = 0; band < 3; ++band)
+        blend(&textures[band]->rgba[at], glow[band], 0.75f * halo * halo);
       for (const Star& star : layout) {
-        const auto points = star_points(star.centre, star.outer, star.outer * 0.48f);
-        const float d = polygon_distance(p, points);
-        blend(pixel, rim, coverage(d - 9.0f));
-        blend(pixel, gold, coverage(d));
+        if (glm::distance(p, star.centre) > star.outer + k_reach) continue;
+        const float d = polygon_distance(p, star.points);
         // The upper half catches the light.
-        const auto inner = star_points(star.centre - glm::vec2(0.0f, star.outer * 0.08f), star.outer * 0.62f,
-                                       star.outer * 0.3f);
-        if (p.y < star.centre.y) blend(pixel, shine, 0.7f * coverage(polygon_distance(p, inner)));
+        const float lit = p.y < star.centre.y ? 0.7f * coverage(polygon_distance(p, star.inner)) : 0.0f;
+        for (auto& texture : textures) {
+          uint8_t* pixel = &texture->rgba[at];
+          blend(pixel, rim, coverage(d - 9.0f));
+          blend(pixel, gold, coverage(d));
+          blend(pixel, shine, lit);
+        }
       }
     }
-  return {.texture = texture};
+  return {Sprite{.texture = textures[0]}, Sprite{.texture = textures[1]}, Sprite{.texture = textures[2]}};
 }
 
 // A label's outline in a deep shade of its button, so white text reads on any button colour.
@@ -235,10 +251,10 @@ Sprite gradient_sprite(glm::vec3 top, glm::vec3 bottom) {
 
 Sprite praise_stars_sprite(int stars, int band) {
   // Drawn once per kind and kept, like the toolkit's own sprites.
-  static std::map<std::pair<int, int>, Sprite> made;
-  auto [it, fresh] = made.try_emplace({stars, band});
-  if (fresh) it->second = render_praise_stars(stars, band);
-  return it->second;
+  static std::map<int, std::array<Sprite, 3>> made;
+  auto [it, fresh] = made.try_emplace(stars);
+  if (fresh) it->second = render_praise_stars(stars);
+  return it->second[band == 2 ? 1 : band == 3 ? 2 : 0];
 }
 
 }  // namespace sky
