@@ -11,7 +11,7 @@
 // Without an ad network service the requests make nothing and nothing is ever loaded.
 // Identifiers come from `AdSettings` (scene data, read from the shipped settings file); they are copied
 // into the `adUnitId_*` fields as they are used and never logged.
-// Library: sky_ad_service.
+// Library: sky_ui_root (built from game/services).
 #include <memory>
 #include <string>
 

@@ -5,7 +5,7 @@
 // again at every step, so a doubling that arrives meanwhile is paid in full. A run whose C is exactly 0
 // gets a flat gift of 20 in ten steps of 2 and no sound.
 // It does not stop the tally sound or reset "collect" (the next level's load does that).
-// Library: sky_outcome_rewards.
+// Library: sky_ui_root.
 #include "engine/ref.h"
 #include "engine/world.h"
 #include "game/services/sound_manager.h"

@@ -6,7 +6,7 @@
 // A reset touches only the stored level: gems, purchases, cosmetics and settings stay.
 // The store-page link is a device setting; the device opens it safely (an argument vector, web and
 // market links only).
-// Library: sky_outcome_rewards.
+// Library: sky_ui_root.
 #include "engine/ref.h"
 #include "engine/world.h"
 #include "platform/ui/text.h"

@@ -6,7 +6,7 @@
 // level behind a one-second fade when the next-level button is pressed.
 // It does not count the gems into the balance or double them (`AddCollectedCoins`, `Watch2Multiply`), and
 // it shows no interstitial.
-// Library: sky_outcome_rewards.
+// Library: sky_ui_root.
 #include "engine/ref.h"
 #include "engine/world.h"
 #include "game/services/admob_banner_script.h"

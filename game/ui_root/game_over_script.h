@@ -8,7 +8,7 @@
 // It does not open or close the panel (the UI root and a revive do) and shows no interstitial.
 // The panel lives on the persistent UI root: its first-start step runs once per process, its enabling
 // step at every game over.
-// Library: sky_game_over.
+// Library: sky_ui_root.
 #include "engine/ref.h"
 #include "engine/world.h"
 #include "platform/ui/button.h"

@@ -60,6 +60,9 @@ void StartCanvasButtonScript::update() {
   GameObject* effect = camera->child(1);
   if (!effect) return;
   WinParticle = effect;
+
+  if (admob_script) return;
+  if (GameObject* ads = world().find("AdsManager")) admob_script = ads->get<Admob_Banner_Script>();
 }
 
 void StartCanvasButtonScript::load_Last_Scene() {
@@ -98,10 +101,13 @@ void StartCanvasButtonScript::SettinButton() {
 }
 
 void StartCanvasButtonScript::ShopButton() {
-  if (!Shope_Canvas || Shope_Canvas->active_self()) return;
-  Shope_Canvas->set_active(true);
-  if (is_active(Game_Over_Panle2)) Game_Over_Panle2->set_active(false);
-  if (is_active(Game_Complete_Panle2)) Game_Complete_Panle2->set_active(false);
+  if (Shope_Canvas && !Shope_Canvas->active_self()) {
+    Shope_Canvas->set_active(true);
+    if (is_active(Game_Over_Panle2)) Game_Over_Panle2->set_active(false);
+    if (is_active(Game_Complete_Panle2)) Game_Complete_Panle2->set_active(false);
+  }
+  // Also when the shop was already open: its 20-gem offer needs a video on the way either way.
+  if (admob_script && !admob_script->rewarded_loaded()) admob_script->RequestRewarded();
 }
 
 void StartCanvasButtonScript::Start_Button() {

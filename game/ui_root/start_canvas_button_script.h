@@ -3,12 +3,16 @@
 // screens. It opens the game-over and level-complete panels when the runner asks, hides the outcome and
 // start panels while a run is live, opens the settings panel and the shop, and loads the level to play
 // (with a one-second fade from the start button). It declares the run flags `isLongDropped` and
-// `isLongpath` and clears them when it starts.
+// `isLongpath` and clears them when it starts. The shop button also asks the ad service for a rewarded
+// video when none is loaded, so the shop's 20-gem offer has one on the way; the ad service is looked up
+// on "AdsManager" each frame until found, but only in frames where the level's win effect is found too
+// (so not on the start screen, where the shop's own offer asks instead).
 // It does not fill the panels (their own components do) and does not own any scene object: the panels are
 // set by the boot scene, the win effect is looked up in each level scene.
 // Library: sky_ui_root.
 #include "engine/ref.h"
 #include "engine/world.h"
+#include "game/services/admob_banner_script.h"
 #include "platform/ui/text.h"
 
 namespace sky {
@@ -44,12 +48,14 @@ class StartCanvasButtonScript final : public ComponentOf<StartCanvasButtonScript
   Ref<GameObject> WinParticle;
   Ref<GameObject> FadeinCanvas;
   Ref<GameObject> FadeOutCanvas;
+  Ref<Admob_Banner_Script> admob_script;
 
   // Single instance: a later copy removes its own object.
   void awake() override;
   // Clears the two run flags, writes level 1 on a fresh install and shows the level text.
   void start() override;
-  // Follows the current level's win effect (child 1 of child 0 of "CamHolder").
+  // Follows the current level's win effect (child 1 of child 0 of "CamHolder"); once that is found, looks
+  // up the ad service while it is still unknown.
   void update() override;
 
   // Loads the scene whose build index is the stored level number.
@@ -62,7 +68,7 @@ class StartCanvasButtonScript final : public ComponentOf<StartCanvasButtonScript
   void Game_Complete();
   // Opens the settings panel.
   void SettinButton();
-  // Opens the shop over the outcome panels' covered parts.
+  // Opens the shop over the outcome panels' covered parts; requests a rewarded video if none is loaded.
   void ShopButton();
   // Fades in, loads the stored level after one second, then shows the fade-out; every press runs its own.
   void Start_Button();

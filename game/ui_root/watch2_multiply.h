@@ -6,7 +6,7 @@
 // the offer back up each time its object is enabled (once per showing of the panel).
 // It does not count (`AddCollectedCoins`) and does not decide which panel an earned reward is for (the ad
 // service routes it here while the level-complete panel is open and the shop is not).
-// Library: sky_outcome_rewards.
+// Library: sky_ui_root.
 #include "engine/ref.h"
 #include "engine/world.h"
 #include "game/services/admob_banner_script.h"

@@ -7,7 +7,7 @@
 // locked meanwhile). It declares the run flag `videoLoaded` and clears it when it first starts.
 // It follows the current level's rig and balls (looked up again after every level load) and does not
 // decide which reward is due: the routing does.
-// Library: sky_game_over.
+// Library: sky_ui_root.
 #include "engine/ref.h"
 #include "engine/world.h"
 #include "platform/ui/animator.h"

@@ -1,9 +1,11 @@
 // The UI root as the switchboard between the runner and the screens: first start, the outcome panels,
-// the shop's veto, the start button's fade and load, the single-instance rule.
+// the shop's veto and its rewarded-video request, the start button's fade and load, the single-instance
+// rule.
 #include "game/ui_root/start_canvas_button_script.h"
 
 #include "game/state/pref_keys.h"
 #include "platform/ui/animator.h"
+#include "tests/ads/recording_ad_network.h"
 #include "tests/game_ui/fixture.h"
 
 namespace sky::testing {
@@ -17,6 +19,7 @@ class UiRootTest : public GameUiTest {
       w.create({.name = "Level1"});
     });
     world.create({.name = "CurruntLevelText"}).add<Text>();
+    world.services().ads = &ads;
   }
 
   GameObject& panel(const char* name, bool active = false) {
@@ -45,6 +48,16 @@ class UiRootTest : public GameUiTest {
   }
 
   bool shown(const Ref<GameObject>& object) { return object && object->active_self(); }
+
+  // A level's camera holder with its win effect where the UI root looks for it.
+  void add_win_effect() {
+    GameObject& holder = world.create({.name = "CamHolder"});
+    GameObject& camera = world.create({.name = "Main Camera", .parent = &holder});
+    world.create({.name = "Other", .parent = &camera});
+    world.create({.name = "WinEffect", .active = false, .parent = &camera});
+  }
+
+  test::RecordingAdNetwork ads;
 
   GameObject* ui = nullptr;
   StartCanvasButtonScript* script = nullptr;
@@ -111,6 +124,44 @@ TEST_F(UiRootTest, ShopCoversTheOpenOutcomePanelsPart) {
   EXPECT_FALSE(shown(root.Game_Over_Panle2));
   EXPECT_FALSE(shown(root.Game_Complete_Panle2));
 }
+
+// The shop button opens the shop only when it is closed, but asks for a rewarded video whenever none is
+// loaded, and only once the ad service has been found, which happens in frames where the win effect is.
+struct ShopCase {
+  const char* what;
+  bool win_effect;  // a level scene: the per-frame lookup reaches the ad service
+  bool shop_open;
+  bool loaded;
+  int requests;
+};
+
+class ShopButtonTest : public UiRootTest, public ::testing::WithParamInterface<ShopCase> {};
+
+TEST_P(ShopButtonTest, RequestsARewardedVideoWhenNoneIsLoaded) {
+  const ShopCase& c = GetParam();
+  auto& root = bring_up();
+  world.create({.name = "AdsManager"}).add<Admob_Banner_Script>();
+  if (c.win_effect) add_win_effect();
+  frames(1);
+  ASSERT_EQ(ads.count("rewarded"), 1);  // the ad service's own request at start-up
+  ads.newest("rewarded")->loaded = c.loaded;
+  root.Game_Over();
+  if (c.shop_open) root.Shope_Canvas->set_active(true);
+
+  root.ShopButton();
+  EXPECT_TRUE(shown(root.Shope_Canvas));
+  // An open shop leaves the panels as they were; opening it hides the part it covers.
+  EXPECT_EQ(shown(root.Game_Over_Panle2), c.shop_open);
+  EXPECT_EQ(ads.count("rewarded") - 1, c.requests);
+}
+
+INSTANTIATE_TEST_SUITE_P(UiRoot, ShopButtonTest,
+                         ::testing::Values(ShopCase{"ClosedShopNoVideo", true, false, false, 1},
+                                           ShopCase{"OpenShopNoVideo", true, true, false, 1},
+                                           ShopCase{"VideoLoaded", true, false, true, 0},
+                                           ShopCase{"StartScreenAdServiceNotLookedUp", false, false, false,
+                                                    0}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(UiRootTest, LevelCompleteOpensWithItsWinEffectEvenOverGameOver) {
   auto& root = bring_up();
