@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/bot.h"
+#include "app/run_stats.h"
 #include "app/scenario.h"
 #include "app/scenario_runner.h"
 #include "game/scenes/game_scenes.h"
@@ -76,6 +77,7 @@ Application::Application(Options options) : options_(std::move(options)) {
   world_->add_system(*physics_);
   world_->add_system(*ui_);
   if (options_.level) prefs_->set_int(k_last_played_level, *options_.level);
+  if (options_.stats) run_stats_ = std::make_unique<RunStats>();
   register_scenes(*world_, options_.demo);
 }
 
@@ -135,6 +137,7 @@ void Application::set_bot_steering(bool on) {
 void Application::run_frame() {
   if (bot_steering_) bot_steering_->before_frame();
   world_->frame(next_frame_seconds());
+  if (run_stats_) run_stats_->frame_done();
   follow_pause_state();
   follow_window_size();
 }
@@ -169,6 +172,7 @@ int Application::run() {
     while (!g_stop_requested && !input_->quit_requested() && !device_->quit_requested()) run_frame();
   }
   if (options_.stats && renderer_ && renderer_->frame_stats()) renderer_->frame_stats()->print(std::cout);
+  if (run_stats_) run_stats_->print(std::cout, renderer_ != nullptr);
   return status;
 }
 

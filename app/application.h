@@ -19,6 +19,7 @@ class Window;
 class Renderer;
 class SimulatedAdNetwork;
 class BotSteering;
+class RunStats;
 
 class Application final {
  public:
@@ -64,6 +65,7 @@ class Application final {
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<World> world_;
   std::unique_ptr<BotSteering> bot_steering_;
+  std::unique_ptr<RunStats> run_stats_;  // with --stats
   double last_frame_clock_ = -1.0;
   bool in_background_ = false;
 };
