@@ -63,6 +63,9 @@ void Watch2Multiply::NoThanksButton() {
 }
 
 void Watch2Multiply::NoThanksPerform() {
+  // Once a showing: the ad service calls this for every interstitial that closes or fails to load, and a
+  // network that never fills fails again each time it is asked, which would pay the level again and again.
+  if (WatchMultiButton && !WatchMultiButton->active_self()) return;
   show(WatchMultiButton, false);
   show(nothanks_button, false);
   if (addCollectedCoins) addCollectedCoins->WaitAndRun(k_count_up_delay);

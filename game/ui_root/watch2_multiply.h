@@ -40,7 +40,7 @@ class Watch2Multiply final : public ComponentOf<Watch2Multiply> {
   void NoThanksButton();
   // The video's reward: the run's gems double.
   void UserGetReward();
-  // Both choices go and the count-up starts.
+  // Both choices go and the count-up starts; once a showing, later calls change nothing.
   void NoThanksPerform();
   // The count-up is over: the next-level button shows.
   void NextButtonEnable();

@@ -1,0 +1,399 @@
+// The kill loop: the real game is ended with SIGKILL at seeded moments while the gems of a won level are
+// counted into the balance or while the shop takes a price off it step by step; the store it leaves is
+// opened again and held to the rules of a durable balance:
+//   - every step the game had shown is kept: the balance is one the count passes through, no older than
+//     the last state the game printed and at most the steps of the frames run after that;
+//   - the item is owned before payment starts: a balance below the price's start means the item is owned,
+//     and it is chosen only once the whole price is paid;
+//   - nothing is counted twice: a count-up never pays more than the level won, a level is raised once,
+//     and the next start of the game (the next kill's run, on the same folder) finds the store as it was.
+// Usage: fault_kill_loop [--kills N] [--seed S] [--only purchase|count_up]
+// It prints one line per kill and a summary, and exits 1 on the first broken rule.
+// Limits: the level count-ups rely on the autopilot winning levels 1 and 5 headless with a fixed frame.
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/scenes/shop_canvas.h"
+#include "platform/ads/simulated_ad_network.h"
+#include "platform/device/log.h"
+#include "platform/prefs/open_pref_store.h"
+#include "tests/faults/killed_run.h"
+
+namespace sky::testing {
+namespace {
+
+using nlohmann::json;
+
+constexpr std::array<const char*, 10> k_watched_keys = {
+    "jems_value",         "last_played_level", "game_texture",      "game_theme",
+    "ball_01_purchased",  "ball_02_purchased", "ball_03_purchased", "ball_04_purchased",
+    "theme_01_purchased", "theme_02_purchased"};
+
+using StoreState = std::map<std::string, std::optional<int>>;
+
+StoreState read_store(const std::filesystem::path& data_dir) {
+  std::unique_ptr<PrefStore> store = open_pref_store(data_dir);
+  StoreState state;
+  for (const char* key : k_watched_keys) state[key] = store->find(key);
+  return state;
+}
+
+StoreState from_dump(const json& dump) {
+  StoreState state;
+  for (const char* key : k_watched_keys) {
+    const json& value = dump["prefs"][key];
+    state[key] = value.is_null() ? std::nullopt : std::optional<int>(value.get<int>());
+  }
+  return state;
+}
+
+std::string describe(const StoreState& state) {
+  std::ostringstream out;
+  for (const auto& [key, value] : state) out << key << '=' << (value ? std::to_string(*value) : "-") << ' ';
+  return out.str();
+}
+
+bool panel_open(const json& dump) {
+  return dump["panels"]["Game_Complete_Panle"].get<bool>();
+}
+
+// A scenario built line by line that knows, for every `dump` it holds, how many frames run after it
+// before the next one: the steps a killed game can have taken beyond what it last printed.
+class Script {
+ public:
+  void line(const std::string& text, int frames = 0) {
+    text_ += text + "\n";
+    if (!frames_after_.empty()) frames_after_.back() += frames;
+  }
+  void dump() {
+    text_ += "dump\n";
+    frames_after_.push_back(0);
+  }
+  void frame_and_dump(int count) {
+    for (int i = 0; i < count; ++i) {
+      line("frames 1", 1);
+      dump();
+    }
+  }
+  int dumps() const { return static_cast<int>(frames_after_.size()); }
+  const std::string& text() const { return text_; }
+  int frames_after(int dump_index) const { return frames_after_.at(static_cast<size_t>(dump_index)); }
+
+ private:
+  std::string text_;
+  std::vector<int> frames_after_;
+};
+
+// Past the loading screen and the start-up interstitial (which holds game time while it plays), then the
+// state a restart finds.
+void boot(Script& script) {
+  script.line("wait 6", 360);
+  script.dump();
+}
+
+struct Item {
+  const char* name;
+  const char* owned_key;
+  const char* chosen_key;
+  int chosen_value;
+  int price;
+  int gems_per_step;
+  bool colour_page;
+  const char* operation;
+  int steps() const { return price / gems_per_step; }
+};
+
+const Item k_items[] = {
+    {"ball 01", "ball_01_purchased", "game_texture", 1, k_ball_prices[0], 1, false,
+     "BallsShopScript.Ball_01"},
+    {"ball 02", "ball_02_purchased", "game_texture", 2, k_ball_prices[1], 2, false,
+     "BallsShopScript.Ball_02"},
+    {"ball 03", "ball_03_purchased", "game_texture", 3, k_ball_prices[2], 2, false,
+     "BallsShopScript.Ball_03"},
+    {"ball 04", "ball_04_purchased", "game_texture", 4, k_ball_prices[3], 4, false,
+     "BallsShopScript.Ball_04"},
+    {"theme 01", "theme_01_purchased", "game_theme", 1, k_theme_prices[0], 4, true,
+     "ColorShopScript.Theme_01"},
+    {"theme 02", "theme_02_purchased", "game_theme", 2, k_theme_prices[1], 6, true,
+     "ColorShopScript.Theme_02"},
+};
+
+// How the level-complete panel is left to count: declined with no network (the button, no interstitial),
+// left alone on a network that never fills (the failed interstitial goes on without the doubling), or
+// doubled by a video that plays to its end.
+struct Ending {
+  const char* name;
+  std::vector<std::string> flags;
+  const char* press;  // nullptr: nothing pressed
+  bool doubled;
+  int video_frames;  // game time stands still this long after the press
+};
+
+const Ending k_endings[] = {
+    {"declined offline", {"--network", "offline", "--ads", "nofill"}, "NoThanksButton", false, 0},
+    {"left on the panel, no ad fill", {"--network", "lan", "--ads", "nofill"}, nullptr, false, 0},
+    {"doubled by video",
+     {"--network", "lan", "--ads", "auto"},
+     "WatchMultiplay",
+     true,
+     static_cast<int>(k_rewarded_seconds * 60.0)},
+};
+
+constexpr int k_levels[] = {1, 5};
+constexpr int k_settle_frames = 30;  // the panel's own motion before the press
+constexpr int k_margin_frames = 90;  // after the count should have ended: nothing more may arrive
+
+// What a deterministic run without a kill shows of one level and ending: where the panel opens among the
+// dumps and what the level pays.
+struct Probe {
+  int panel_dump = -1;
+  int won = 0;
+  int most_paid = 0;  // the largest rise of the balance it showed
+};
+
+class KillLoop {
+ public:
+  KillLoop(unsigned seed, std::string only) : rng_(seed), only_(std::move(only)) {}
+
+  bool run(int kills) {
+    for (int i = 0; i < kills; ++i) {
+      const bool purchase = only_ == "purchase" || (only_ != "count_up" && pick(0, 1) == 0);
+      const bool ok = purchase ? kill_purchase(i) : kill_count_up(i);
+      if (!ok) return false;
+    }
+    std::cout << "kills: " << kills << ", landed mid-count: " << mid_count_ << ", rules broken: 0\n";
+    return true;
+  }
+
+ private:
+  int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
+
+  bool fail(const std::string& what) {
+    std::cout << "RULE BROKEN: " << what << "\n";
+    return false;
+  }
+
+  // A restart of the game must find exactly what the kill left; the first run of the loop has nothing
+  // to compare with.
+  bool check_boot(const KilledRun& run) {
+    if (run.json_lines.empty()) return fail("the game printed nothing before the kill:\n" + run.stderr_text);
+    const StoreState seen = from_dump(run.json_lines.front());
+    if (expected_boot_ && seen != *expected_boot_)
+      return fail("the restarted game found " + describe(seen) + "instead of " + describe(*expected_boot_));
+    return true;
+  }
+
+  // Opens the store as the next start would, and checks the kill left no file to be set aside.
+  StoreState reopen() {
+    StoreState state = read_store(sandbox_.data_dir());
+    expected_boot_ = state;
+    for (const auto& entry : std::filesystem::directory_iterator(sandbox_.data_dir()))
+      if (entry.path().filename().string().find(".corrupt-") != std::string::npos) damaged_ = true;
+    return state;
+  }
+
+  bool kill_purchase(int index) {
+    const Item& item = k_items[pick(0, std::size(k_items) - 1)];
+    const int start = item.price + pick(0, 300);
+    Script script;
+    boot(script);
+    script.line("pref jems_value " + std::to_string(start));
+    script.line(std::string("pref ") + item.owned_key + " 0");
+    script.line(std::string("pref ") + item.chosen_key + " 0");
+    script.line("press ShopButton", 2);
+    script.line("frames 2", 2);
+    if (item.colour_page) {
+      script.line("press ShopButtonScript.ColorsButton", 2);
+      script.line("frames 2", 2);
+    }
+    script.dump();
+    const int before_press = script.dumps() - 1;
+    script.line(std::string("press ") + item.operation, 2);
+    script.frame_and_dump(item.steps() + k_margin_frames);
+
+    const KillMoment moment{.after_lines = pick(before_press + 1, before_press + 2 + item.steps() + 10),
+                            .pause_us = pick(0, 300)};
+    const KilledRun run = run_and_kill(sandbox_, script.text(), {"--ads", "nofill"}, moment);
+    if (!check_boot(run)) return false;
+    const StoreState store = reopen();
+    if (damaged_) return fail("the store was set aside after a kill");
+
+    const int end = start - item.steps() * item.gems_per_step;
+    const int balance = store.at("jems_value").value_or(-1);
+    const bool owned = store.at(item.owned_key).value_or(0) == 1;
+    const bool chosen = store.at(item.chosen_key).value_or(0) == item.chosen_value;
+    std::ostringstream what;
+    what << "kill " << index << ": buying " << item.name << " from " << start << " gems, killed after line "
+         << moment.after_lines << " +" << moment.pause_us << " us: balance " << balance
+         << (owned ? ", owned" : "") << (chosen ? ", chosen" : "");
+    std::cout << what.str() << "\n";
+
+    if (balance > start || balance < end || (start - balance) % item.gems_per_step != 0)
+      return fail(what.str() + ": the balance is not one the count-down passes through");
+    if (balance < start && !owned) return fail(what.str() + ": gems were taken for an item not owned");
+    if (chosen && balance != end) return fail(what.str() + ": chosen before the price was paid");
+    if (!chosen && store.at(item.chosen_key).value_or(0) != 0)
+      return fail(what.str() + ": the earlier choice was overwritten");
+
+    // Against what the game printed last: nothing it had shown is lost, and no more than its remaining
+    // frames could take.
+    const int seen = static_cast<int>(run.json_lines.size()) - 1;
+    if (seen > before_press) {
+      const json& last = run.json_lines.back();
+      const int shown = last["prefs"]["jems_value"].get<int>();
+      const int frames_left = script.frames_after(seen);
+      if (balance > shown)
+        return fail(what.str() + ": a step the game showed (" + std::to_string(shown) + ") was lost");
+      if (balance < shown - frames_left * item.gems_per_step)
+        return fail(what.str() + ": more was taken than the frames after the last line allow");
+      if (last["prefs"][item.owned_key] == 1 && !owned)
+        return fail(what.str() + ": ownership the game showed was lost");
+    }
+    if (balance < start && balance > end) ++mid_count_;
+    return true;
+  }
+
+  const Probe& probe(int level, const Ending& ending) {
+    const auto key = std::make_pair(level, std::string(ending.name));
+    if (auto found = probes_.find(key); found != probes_.end()) return found->second;
+    // The probe runs the same journey without a kill or a press and dumps every frame.
+    Script script = journey(level);
+    script.frame_and_dump(k_frames_to_win);
+    GameSandbox sandbox;
+    const GameRun run = sandbox.run_scenario(script.text(), ending.flags);
+    Probe found;
+    for (size_t i = 0; i < run.json_lines.size(); ++i)
+      if (panel_open(run.json_lines[i])) {
+        found.panel_dump = static_cast<int>(i);
+        found.won = run.json_lines[i]["counters"]["collected_coins"].get<int>();
+        break;
+      }
+    if (ending.doubled) found.won *= 2;
+    // The first dump is the boot's, before the journey's balance is written.
+    for (size_t i = 1; i < run.json_lines.size(); ++i)
+      found.most_paid =
+          std::max(found.most_paid, run.json_lines[i]["prefs"]["jems_value"].get<int>() - start_gems_);
+    return probes_[key] = found;
+  }
+
+  Script journey(int level) {
+    Script script;
+    boot(script);
+    script.line("pref jems_value " + std::to_string(start_gems_));
+    script.line("pref last_played_level " + std::to_string(level));
+    script.line("press Start_Button", 2);
+    script.line("wait 1.5", 90);
+    script.line("bot steer on");
+    return script;
+  }
+
+  bool kill_count_up(int index) {
+    const int level = k_levels[pick(0, std::size(k_levels) - 1)];
+    const Ending& ending = k_endings[pick(0, std::size(k_endings) - 1)];
+    start_gems_ = pick(0, 1000);
+    const Probe& reference = probe(level, ending);
+    std::ostringstream what;
+    what << "kill " << index << ": level " << level << " " << ending.name << " from " << start_gems_
+         << " gems";
+    if (reference.panel_dump < 0) return fail(what.str() + ": the autopilot did not win the level");
+    if (reference.most_paid > reference.won)
+      return fail(what.str() + ": unkilled, the game paid " + std::to_string(reference.most_paid) +
+                  " gems for a level that won " + std::to_string(reference.won));
+
+    Script script = journey(level);
+    // The journey's own dumps start at the same place as the probe's, so the panel opens at the same one.
+    const int panel = reference.panel_dump;
+    script.frame_and_dump(panel - script.dumps() + 1 + k_settle_frames);
+    const int counting_from = script.dumps() - 1;
+    if (ending.press) script.line(std::string("press ") + ending.press, 2);
+    script.frame_and_dump(ending.video_frames + 2 * reference.won + k_margin_frames);
+    const int first = (ending.press ? counting_from : panel) + ending.video_frames;
+    const KillMoment moment{.after_lines = pick(first - 2, first + 2 * reference.won + 10),
+                            .pause_us = pick(0, 300)};
+    const KilledRun run = run_and_kill(sandbox_, script.text(), ending.flags, moment);
+    if (!check_boot(run)) return false;
+    const StoreState store = reopen();
+    if (damaged_) return fail("the store was set aside after a kill");
+
+    const int start = start_gems_;
+    const int balance = store.at("jems_value").value_or(-1);
+    const int stored_level = store.at("last_played_level").value_or(0);
+    what << ", killed after line " << moment.after_lines << " +" << moment.pause_us << " us: balance "
+         << balance << ", level " << stored_level;
+    std::cout << what.str() << "\n";
+
+    if (balance < start) return fail(what.str() + ": gems of the balance were lost");
+    if (balance > start + reference.won)
+      return fail(what.str() + ": more was paid than the level won (" + std::to_string(reference.won) + ")");
+    if (stored_level != level && stored_level != level + 1)
+      return fail(what.str() + ": the level was raised more than once");
+    if (balance > start && stored_level != level + 1)
+      return fail(what.str() + ": gems were paid for a level not yet completed");
+
+    const int seen = static_cast<int>(run.json_lines.size()) - 1;
+    const json& last = run.json_lines.back();
+    if (seen > counting_from - k_settle_frames) {
+      const int shown = last["prefs"]["jems_value"].get<int>();
+      if (balance < shown)
+        return fail(what.str() + ": a step the game showed (" + std::to_string(shown) + ") was lost");
+      if (balance > shown + script.frames_after(seen))
+        return fail(what.str() + ": more was paid than the frames after the last line allow");
+      if (last["prefs"]["last_played_level"] == level + 1 && stored_level != level + 1)
+        return fail(what.str() + ": the level the game showed was lost");
+    }
+    // Within what the game printed, too: each frame pays at most one gem and never past the level's gems.
+    int previous = start;
+    for (size_t i = 1; i < run.json_lines.size(); ++i) {
+      const int shown = run.json_lines[i]["prefs"]["jems_value"].get<int>();
+      if (i > 1 && (shown < previous || shown > previous + script.frames_after(static_cast<int>(i) - 1)))
+        return fail(what.str() + ": the shown balance jumped from " + std::to_string(previous) + " to " +
+                    std::to_string(shown) + " at frame " +
+                    std::to_string(run.json_lines[i]["frame"].get<int>()));
+      if (shown > start + reference.won)
+        return fail(what.str() + ": the game showed " + std::to_string(shown) +
+                    ", more than the level won, at frame " +
+                    std::to_string(run.json_lines[i]["frame"].get<int>()));
+      previous = shown;
+    }
+    if (balance > start && balance < start + reference.won) ++mid_count_;
+    return true;
+  }
+
+  static constexpr int k_frames_to_win = 60 * 40;
+
+  std::mt19937 rng_;
+  std::string only_;
+  GameSandbox sandbox_;
+  std::optional<StoreState> expected_boot_;
+  std::map<std::pair<int, std::string>, Probe> probes_;
+  bool damaged_ = false;
+  int mid_count_ = 0;
+  int start_gems_ = 0;
+};
+
+}  // namespace
+}  // namespace sky::testing
+
+int main(int argc, char** argv) {
+  CLI::App app{"SIGKILL the game during gem count-ups and shop count-downs and check the store it leaves"};
+  int kills = 30;
+  unsigned seed = 1;
+  std::string only;
+  app.add_option("--kills", kills, "how many runs to kill")->check(CLI::PositiveNumber);
+  app.add_option("--seed", seed, "picks the cases, the balances and the moments");
+  app.add_option("--only", only, "one family of cases")->check(CLI::IsMember({"purchase", "count_up"}));
+  CLI11_PARSE(app, argc, argv);
+  sky::set_log_echo(false);
+  return sky::testing::KillLoop(seed, only).run(kills) ? 0 : 1;
+}

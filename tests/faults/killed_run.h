@@ -1,0 +1,32 @@
+#pragma once
+// Runs the real game headless with a scenario and ends it with SIGKILL part way, the way a phone's
+// system or a pulled battery ends an app: no exit path runs. The kill is timed by the game's own output,
+// after a chosen number of `dump` lines and a further pause, so a seed picks the moment again.
+// It only reads the game's stdout; the store left behind is for the caller to inspect.
+// Limits: one run at a time per sandbox (the scenario and stderr files are fixed names in its folder).
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "tests/scenarios/game_process.h"
+
+namespace sky::testing {
+
+struct KillMoment {
+  int after_lines = 1;  // SIGKILL once this many stdout lines have arrived...
+  int pause_us = 0;     // ...and this many microseconds later
+};
+
+struct KilledRun {
+  bool killed = false;  // false when the game had ended by itself before the kill landed
+  int exit_status = -1;
+  std::vector<nlohmann::json> json_lines;  // the complete JSON lines it wrote before it died
+  std::string stderr_text;
+};
+
+// Starts the game on `sandbox`'s data folder with `scenario` and `extra` flags and kills it at `moment`.
+KilledRun run_and_kill(const GameSandbox& sandbox, const std::string& scenario,
+                       const std::vector<std::string>& extra, KillMoment moment);
+
+}  // namespace sky::testing
