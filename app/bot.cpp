@@ -51,8 +51,9 @@ void BotSteering::before_frame() {
   const PlanSettings settings{.frame_seconds = dt};
   const auto course = reader_.read(world_, k_look_behind, plan_reach(30.0f, settings));
   if (!course) return release();
-  int left = plan_ball(*course, BallSide::left, settings).move;
-  const int right = plan_ball(*course, BallSide::right, settings).move;
+  const BallPlans plans = plan_balls(*course, settings);
+  int left = plans.left.move;
+  const int right = plans.right.move;
   // The gate opens on the first key; that frame moves nothing, and the next plan may let it go again.
   if (!PlayerController::isHandTouched && left == 0 && right == 0) left = 1;
   hold(0, left < 0);

@@ -70,20 +70,31 @@ Spans unite(Spans spans) {
   return out;
 }
 
-// Where a track piece's top face crosses the line at `z`: its x span and its height.
+// A track piece's top face: where it crosses the line at `z`, its x span and its height there.
+struct Slab {
+  glm::vec3 top_center;  // the middle of the top face
+  glm::vec3 along;       // the piece's own z axis
+  glm::vec2 half;        // across and along
+};
+
 struct TrackCut {
   Span x;
   float top;
 };
 
-std::optional<TrackCut> cut_track(const CourseBox& piece, float z) {
+Slab slab_of(const CourseBox& piece) {
   const glm::vec3 up = piece.rotation * glm::vec3(0.0f, 1.0f, 0.0f);
-  const glm::vec3 along = piece.rotation * glm::vec3(0.0f, 0.0f, 1.0f);
-  if (std::abs(along.z) < 1e-4f) return std::nullopt;
-  const float s = (z - piece.center.z - up.z * piece.half.y) / along.z;
-  if (std::abs(s) > piece.half.z + k_seam) return std::nullopt;
-  return TrackCut{{piece.center.x - piece.half.x, piece.center.x + piece.half.x},
-                  piece.center.y + up.y * piece.half.y + along.y * s};
+  return {.top_center = piece.center + up * piece.half.y,
+          .along = piece.rotation * glm::vec3(0.0f, 0.0f, 1.0f),
+          .half = {piece.half.x, piece.half.z}};
+}
+
+std::optional<TrackCut> cut_track(const Slab& slab, float z) {
+  if (std::abs(slab.along.z) < 1e-4f) return std::nullopt;
+  const float s = (z - slab.top_center.z) / slab.along.z;
+  if (std::abs(s) > slab.half.y + k_seam) return std::nullopt;
+  return TrackCut{{slab.top_center.x - slab.half.x, slab.top_center.x + slab.half.x},
+                  slab.top_center.y + slab.along.y * s};
 }
 
 // The span of a line t -> p0 + d t (|d| = 1) inside a disc of radius r about q.
@@ -171,96 +182,108 @@ struct Choice {
   }
 };
 
-}  // namespace
+// What the next seconds hold for any ball, step by step: the safe x (on a track piece, away from its
+// edges, clear of every obstacle where it will be, in every frame of the step) and the gems within reach.
+struct Forecast {
+  int steps = 0;
+  std::vector<Spans> safe;
+  std::vector<Spans> gems;
+};
 
-float plan_reach(float forward_speed, const PlanSettings& settings) {
-  return forward_speed * settings.horizon_seconds + 4.0f;
-}
-
-BallPlan plan_ball(const Course& course, BallSide side, const PlanSettings& settings) {
-  const CourseBall& ball = side == BallSide::left ? course.left : course.right;
+Forecast forecast(const Course& course, const PlanSettings& settings) {
   const float dt = settings.frame_seconds;
   const int per_step = settings.frames_per_step;
-  const int steps = std::max(1, static_cast<int>(std::lround(settings.horizon_seconds / (dt * per_step))));
-  const int frames = steps * per_step;
+  Forecast out;
+  out.steps = std::max(1, static_cast<int>(std::lround(settings.horizon_seconds / (dt * per_step))));
+  const int frames = out.steps * per_step;
   const float r = k_ball_radius;
   const float reach = r + settings.obstacle_margin;
 
-  // The lattice: the ball's x after any number of frames of a held key, within its range.
-  const float w = std::max(course.side_speed * dt, 1e-4f);
-  const float x0 = std::clamp(ball.position.x, ball.minX, ball.maxX);
-  const int lo_cell = -static_cast<int>(std::floor((x0 - ball.minX) / w + 1e-3f));
-  const int hi_cell = static_cast<int>(std::floor((ball.maxX - x0) / w + 1e-3f));
-  const int cells = hi_cell - lo_cell + 1;
-  const auto cell_x = [&](int c) { return x0 + static_cast<float>(c + lo_cell) * w; };
-
+  std::vector<Slab> slabs;
+  slabs.reserve(course.track.size());
+  for (const CourseBox& piece : course.track) slabs.push_back(slab_of(piece));
   std::vector<std::vector<glm::vec3>> shuttles(course.obstacles.size());
-  for (size_t i = 0; i < course.obstacles.size(); ++i)
-    if (course.obstacles[i].motion == CourseMotion::shuttle)
-      shuttles[i] = shuttle_track(course.obstacles[i], dt, frames);
+  std::vector<float> turns(course.obstacles.size(), 0.0f);
+  for (size_t i = 0; i < course.obstacles.size(); ++i) {
+    const CourseObstacle& o = course.obstacles[i];
+    if (o.motion == CourseMotion::shuttle) shuttles[i] = shuttle_track(o, dt, frames);
+    const glm::vec3 bar = o.box.rotation * glm::vec3(1.0f, 0.0f, 0.0f);
+    turns[i] = o.motion == CourseMotion::spinner ? o.angle : glm::degrees(std::atan2(bar.y, bar.x));
+  }
 
-  // Each frame's safe x: on a track piece, away from its edges, clear of every obstacle where it will be.
-  std::vector<Spans> frame_safe(static_cast<size_t>(frames) + 1);
-  std::vector<std::vector<Span>> frame_gems(static_cast<size_t>(frames) + 1);
+  out.safe.resize(static_cast<size_t>(out.steps));
+  out.gems.resize(static_cast<size_t>(out.steps));
   const float z0 = course.left.position.z;
+  Spans frame;
   for (int f = 0; f <= frames; ++f) {
     const float z = z0 + course.forward_speed * dt * static_cast<float>(f);
-    Spans track;
+    frame.clear();
     float top = -std::numeric_limits<float>::infinity();
-    for (const CourseBox& piece : course.track)
-      if (auto cut = cut_track(piece, z)) {
+    for (const Slab& slab : slabs)
+      if (auto cut = cut_track(slab, z)) {
         if (cut->x.hi - cut->x.lo > 2.0f * settings.edge_margin)
-          track.push_back({cut->x.lo + settings.edge_margin, cut->x.hi - settings.edge_margin});
+          frame.push_back({cut->x.lo + settings.edge_margin, cut->x.hi - settings.edge_margin});
         top = std::max(top, cut->top);
       }
-    Spans safe = unite(std::move(track));
-    const float y = std::isfinite(top) ? top + r : ball.position.y;
+    frame = unite(std::move(frame));
+    // Both balls roll level: over a gap their height is the left ball's.
+    const float y = std::isfinite(top) ? top + r : course.left.position.y;
     for (size_t i = 0; i < course.obstacles.size(); ++i) {
       const CourseObstacle& o = course.obstacles[i];
       if (o.opens_at_z && z >= *o.opens_at_z) continue;
       const glm::vec3 c =
           o.motion == CourseMotion::shuttle ? shuttles[i][static_cast<size_t>(f)] : o.box.center;
       if (std::abs(z - c.z) > o.box.half.z + reach) continue;
-      float angle = 0.0f;
-      if (o.motion == CourseMotion::spinner) {
-        angle = o.angle + o.rate * dt * static_cast<float>(f);
-      } else {
-        const glm::vec3 bar = o.box.rotation * glm::vec3(1.0f, 0.0f, 0.0f);
-        angle = glm::degrees(std::atan2(bar.y, bar.x));
-      }
+      const float angle =
+          turns[i] + (o.motion == CourseMotion::spinner ? o.rate * dt * static_cast<float>(f) : 0.0f);
       if (auto blocked = blocked_at_height({c.x, c.y}, {o.box.half.x, o.box.half.y}, angle, y, reach))
-        subtract(safe, *blocked);
+        subtract(frame, *blocked);
     }
-    frame_safe[static_cast<size_t>(f)] = std::move(safe);
+
+    // A frame at a step's edge belongs to both steps it joins.
+    for (int k = std::max(0, (f - 1) / per_step); k <= std::min(f / per_step, out.steps - 1); ++k) {
+      Spans& step = out.safe[static_cast<size_t>(k)];
+      if (f == k * per_step)
+        step = frame;
+      else
+        intersect(step, frame);
+    }
     for (const glm::vec3& gem : course.gems) {
       const float dz = gem.z - z;
       if (std::abs(dz) >= k_gem_reach || std::abs(gem.y - y) >= k_gem_reach) continue;
       const float half = std::sqrt(k_gem_reach * k_gem_reach - dz * dz);
-      frame_gems[static_cast<size_t>(f)].push_back({gem.x - half, gem.x + half});
+      const int k = std::min(f / per_step, out.steps - 1);
+      out.gems[static_cast<size_t>(k)].push_back({gem.x - half, gem.x + half});
     }
   }
+  for (Spans& gems : out.gems) gems = unite(std::move(gems));
+  return out;
+}
 
-  // A step is safe where all of its frames are; each cell knows which safe span it lies in.
-  std::vector<Spans> step_safe(static_cast<size_t>(steps));
+BallPlan plan_ball(const Forecast& forecast, const CourseBall& ball, float side_speed,
+                   const PlanSettings& settings) {
+  const int per_step = settings.frames_per_step;
+  const int steps = forecast.steps;
+
+  // The lattice: the ball's x after any number of frames of a held key, within its range.
+  const float w = std::max(side_speed * settings.frame_seconds, 1e-4f);
+  const float x0 = std::clamp(ball.position.x, ball.minX, ball.maxX);
+  const int lo_cell = -static_cast<int>(std::floor((x0 - ball.minX) / w + 1e-3f));
+  const int hi_cell = static_cast<int>(std::floor((ball.maxX - x0) / w + 1e-3f));
+  const int cells = hi_cell - lo_cell + 1;
+  const auto cell_x = [&](int c) { return x0 + static_cast<float>(c + lo_cell) * w; };
+
+  // Each cell knows which safe span of a step it lies in.
   std::vector<std::vector<int>> span_of(static_cast<size_t>(steps),
                                         std::vector<int>(static_cast<size_t>(cells), -1));
-  std::vector<Spans> step_gems(static_cast<size_t>(steps));
   for (int k = 0; k < steps; ++k) {
-    Spans safe = frame_safe[static_cast<size_t>(k * per_step)];
-    Spans gems;
-    for (int f = k * per_step; f <= (k + 1) * per_step; ++f) {
-      if (f > k * per_step) intersect(safe, frame_safe[static_cast<size_t>(f)]);
-      const auto& g = frame_gems[static_cast<size_t>(f)];
-      gems.insert(gems.end(), g.begin(), g.end());
-    }
+    const Spans& safe = forecast.safe[static_cast<size_t>(k)];
     for (int c = 0; c < cells; ++c) {
       const float x = cell_x(c);
       for (size_t s = 0; s < safe.size(); ++s)
         if (x >= safe[s].lo && x <= safe[s].hi)
           span_of[static_cast<size_t>(k)][static_cast<size_t>(c)] = static_cast<int>(s);
     }
-    step_safe[static_cast<size_t>(k)] = std::move(safe);
-    step_gems[static_cast<size_t>(k)] = unite(std::move(gems));
   }
 
   // Best path from every cell and step to the horizon, worked backwards.
@@ -269,7 +292,7 @@ BallPlan plan_ball(const Course& course, BallSide side, const PlanSettings& sett
   for (Choice& c : best[static_cast<size_t>(steps)]) c.reach = steps;
   for (int k = steps - 1; k >= 0; --k) {
     const auto& spans = span_of[static_cast<size_t>(k)];
-    const Spans& safe = step_safe[static_cast<size_t>(k)];
+    const Spans& safe = forecast.safe[static_cast<size_t>(k)];
     for (int c = 0; c < cells; ++c) {
       Choice& here = best[static_cast<size_t>(k)][static_cast<size_t>(c)];
       const int span = spans[static_cast<size_t>(c)];
@@ -290,7 +313,7 @@ BallPlan plan_ball(const Course& course, BallSide side, const PlanSettings& sett
         const float clearance = std::min(a - room.lo, room.hi - b);
         float cost = next.cost + k_move_cost * static_cast<float>(std::abs(m));
         if (clearance < k_near_distance) cost += k_near_cost * (1.0f - clearance / k_near_distance);
-        for (const Span& g : step_gems[static_cast<size_t>(k)])
+        for (const Span& g : forecast.gems[static_cast<size_t>(k)])
           if (g.lo <= b && g.hi >= a) cost -= k_gem_bonus;
         const Choice candidate{.reach = next.reach, .cost = cost, .move = m};
         if (!any || candidate.better_than(here)) here = candidate;
@@ -327,6 +350,18 @@ BallPlan plan_ball(const Course& course, BallSide side, const PlanSettings& sett
     plan.path.push_back(cell_x(c));
   }
   return plan;
+}
+
+}  // namespace
+
+BallPlans plan_balls(const Course& course, const PlanSettings& settings) {
+  const Forecast ahead = forecast(course, settings);
+  return {.left = plan_ball(ahead, course.left, course.side_speed, settings),
+          .right = plan_ball(ahead, course.right, course.side_speed, settings)};
+}
+
+float plan_reach(float forward_speed, const PlanSettings& settings) {
+  return forward_speed * settings.horizon_seconds + 4.0f;
 }
 
 }  // namespace sky

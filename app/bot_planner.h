@@ -13,8 +13,6 @@
 
 namespace sky {
 
-enum class BallSide { left, right };
-
 struct PlanSettings {
   float frame_seconds = 1.0f / 60.0f;
   int frames_per_step = 3;
@@ -31,7 +29,13 @@ struct BallPlan {
   bool safe = false;          // the path stays safe to the horizon
 };
 
-BallPlan plan_ball(const Course& course, BallSide side, const PlanSettings& settings = {});
+struct BallPlans {
+  BallPlan left;
+  BallPlan right;
+};
+
+// Plans both balls over the same forecast of the course.
+BallPlans plan_balls(const Course& course, const PlanSettings& settings = {});
 
 // How far ahead of the ball the planner looks, in world units, for `read` of a course.
 float plan_reach(float forward_speed, const PlanSettings& settings = {});
