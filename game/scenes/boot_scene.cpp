@@ -5,12 +5,11 @@
 #include <vector>
 
 #include "engine/world.h"
-#include "game/economy/ball_dressing.h"
 #include "game/runner/level_progress.h"
 #include "game/scenes/all_complete_panel.h"
 #include "game/scenes/boot_environment.h"
-#include "game/scenes/game_over_panel.h"
 #include "game/scenes/game_complete_panel.h"
+#include "game/scenes/game_over_panel.h"
 #include "game/scenes/shop_canvas.h"
 #include "game/scenes/ui_style.h"
 #include "game/services/boot.h"
@@ -552,8 +551,6 @@ void build_loading_screen(World& world, GameObject& ui, GameObject& sound) {
 
 void build_boot_scene(World& world) {
   build_boot_environment(world);
-  for (const char* ball : {"BootBallLeft", "BootBallRight"})
-    dress_ball(world, {.ball = world.find_any(ball)});
   GameObject& ui = build_ui_root(world);
   GameObject& sound = build_sound_manager(world);
   build_ads_manager(world);

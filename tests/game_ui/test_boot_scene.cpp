@@ -1,15 +1,19 @@
 // The boot scene as the game starts it: the scene contract's names and child positions, the four seconds
-// of loading, buttons that reach their operations by a real tap, and the banner strip kept free.
+// of loading, buttons that reach their operations by a real tap, the banner strip kept free, and the start
+// screen's environment in the stored level's band.
 #include "game/scenes/boot_scene.h"
 
 #include <string>
 
 #include "game/runner/level_progress.h"
+#include "game/scenes/level_file.h"
 #include "game/services/boot.h"
 #include "game/state/pref_keys.h"
 #include "game/ui_root/praise_captions.h"
 #include "game/ui_root/start_canvas_button_script.h"
 #include "platform/input/input.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui.h"
@@ -166,6 +170,42 @@ TEST_F(BootSceneTest, NoButtonSitsInTheBannerStrip) {
     visit(visit, *top);
   }
   EXPECT_GE(buttons, 10);
+}
+
+// Behind the start screen stands the environment of the stored level's band, in the look the first level
+// of that band wears; above level 60 it stays as it was.
+TEST_F(BootSceneTest, StartScreenShowsTheStoredLevelsBandInItsLevelsLook) {
+  struct Case {
+    int stored;
+    const char* shown;
+    int look_of;  // the level file whose look it wears
+  };
+  const Case cases[] = {
+      {20, "En_01", 1}, {21, "En_02", 21}, {41, "En_03", 41}, {60, "En_03", 41}, {61, "En_03", 41}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    prefs.set_int(k_last_played_level, c.stored);
+    frames(1);
+    for (const char* name : {"En_01", "En_02", "En_03"})
+      EXPECT_EQ(shown(name), std::string(name) == c.shown) << name;
+
+    const LevelLoad level =
+        load_level_file(std::string(SKYDUO_LEVELS_DIR) + "/" + level_file_name(c.look_of));
+    ASSERT_TRUE(level.ok());
+    const BandLook& look = level.level->look;
+    // The renderer draws through the one camera left active.
+    GameObject* camera = world.find("BootCamera");
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->parent()->name(), c.shown);
+    const CameraSettings& sky = camera->get<Camera>()->settings();
+    EXPECT_EQ(sky.sky_top, look.sky_top);
+    EXPECT_EQ(sky.sky_bottom, look.sky_bottom);
+    EXPECT_EQ(sky.fog_color, look.fog);
+    EXPECT_EQ(sky.cloud_color, look.cloud);
+    EXPECT_EQ(world.find("BootTrack")->get<MeshRenderer>()->material().base_color, look.track);
+    EXPECT_EQ(world.find("BootGem")->get<MeshRenderer>()->material().base_color, look.gem);
+    EXPECT_EQ(world.find("BootObstacle")->get<MeshRenderer>()->material().base_color, look.obstacle);
+  }
 }
 
 }  // namespace
