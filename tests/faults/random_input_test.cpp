@@ -1,0 +1,205 @@
+// Long headless runs of seeded random input through the real binary: fingers landing, dragging and
+// lifting anywhere (a little outside the window too, and fingers that were never down), keys, and a
+// joystick with the game's layout name pressing its hat and buttons. The game must live through it, and
+// after every settling frame (nothing held, nothing moving) each active ball on the rig is inside its
+// level's sideways range: a move may cross a limit within a frame, and the next frame's clamp brings the
+// ball back, so a frame with no move shows the limits as they hold.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+
+#include "tests/scenarios/game_process.h"
+
+namespace sky::testing {
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* k_joystick = "Microntek              USB Joystick          ";
+constexpr const char* k_keys[] = {"A", "D", "Left", "Right"};
+constexpr int k_width = 540;  // the headless window
+constexpr int k_height = 960;
+
+struct Range {
+  double min_x;
+  double max_x;
+};
+
+struct Limits {
+  Range left;
+  Range right;
+};
+
+Limits level_limits(int level) {
+  char name[32];
+  std::snprintf(name, sizeof name, "level_%02d.json", level);
+  std::ifstream file(std::filesystem::path(SKYDUO_ASSETS_DIR) / "levels" / name);
+  const json tunables = json::parse(file)["tunables"];
+  return {{tunables["left"]["minX"], tunables["left"]["maxX"]},
+          {tunables["right"]["minX"], tunables["right"]["maxX"]}};
+}
+
+// A scenario of `bursts` random bursts, each followed by a settling frame and a dump.
+class RandomInput {
+ public:
+  explicit RandomInput(unsigned seed) : rng_(seed) {}
+
+  std::string scenario(int bursts) {
+    out_ << "wait 4.5\n";
+    if (chance(1, 2)) out_ << "joystick attach \"" << k_joystick << "\"\n";
+    for (int i = 0; i < bursts; ++i) {
+      const int commands = pick(1, 8);
+      for (int c = 0; c < commands; ++c) command();
+      settle();
+    }
+    return out_.str();
+  }
+
+ private:
+  int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
+  bool chance(int in, int of) { return pick(1, of) <= in; }
+  int x() { return pick(-40, k_width + 40); }
+  int y() { return pick(-40, k_height + 40); }
+
+  void command() {
+    switch (pick(0, 9)) {
+      case 0:
+      case 1: {
+        const int id = pick(0, 3);
+        out_ << "touch down " << id << ' ' << x() << ' ' << y() << '\n';
+        fingers_.insert(id);
+        break;
+      }
+      case 2:
+      case 3:
+      case 4:
+        // Mostly fingers that are down, sometimes one that is not.
+        out_ << "touch move " << (fingers_.empty() || chance(1, 8) ? pick(0, 3) : *fingers_.begin()) << ' '
+             << x() << ' ' << y() << '\n';
+        break;
+      case 5: {
+        const int id = pick(0, 3);
+        out_ << "touch up " << id << '\n';
+        fingers_.erase(id);
+        break;
+      }
+      case 6: {
+        const char* key = k_keys[pick(0, 3)];
+        const bool down = chance(2, 3);
+        out_ << "key " << (down ? "down " : "up ") << key << '\n';
+        if (down)
+          keys_.insert(key);
+        else
+          keys_.erase(key);
+        break;
+      }
+      case 7:
+        if (!joystick_) {
+          out_ << "joystick attach \"" << k_joystick << "\"\n";
+          joystick_ = true;
+        }
+        out_ << "joystick hat " << (chance(1, 3) ? "centered" : chance(1, 2) ? "left" : "right") << '\n';
+        break;
+      case 8:
+        if (joystick_) {
+          const int button = pick(1, 12);
+          const bool down = chance(1, 2);
+          out_ << "joystick button " << button << (down ? " down\n" : " up\n");
+          if (down)
+            buttons_.insert(button);
+          else
+            buttons_.erase(button);
+        }
+        break;
+      default:
+        out_ << "frames " << pick(1, 12) << '\n';
+        break;
+    }
+    if (chance(1, 3)) out_ << "frames " << pick(1, 3) << '\n';
+  }
+
+  // Everything let go, one frame for the clamps, then the state.
+  void settle() {
+    for (int id : fingers_) out_ << "touch up " << id << '\n';
+    for (const std::string& key : keys_) out_ << "key up " << key << '\n';
+    for (int button : buttons_) out_ << "joystick button " << button << " up\n";
+    if (joystick_) out_ << "joystick hat centered\n";
+    fingers_.clear();
+    keys_.clear();
+    buttons_.clear();
+    out_ << "frames 1\ndump\n";
+  }
+
+  std::mt19937 rng_;
+  std::ostringstream out_;
+  std::set<int> fingers_;
+  std::set<std::string> keys_;
+  std::set<int> buttons_;
+  bool joystick_ = false;
+};
+
+bool inside(const json& position, Range range) {
+  for (const json& axis : position)
+    if (!axis.is_number() || !std::isfinite(axis.get<double>())) return false;
+  const double x = position[0].get<double>();
+  constexpr double k_float_slack = 1e-5;
+  return x >= range.min_x - k_float_slack && x <= range.max_x + k_float_slack;
+}
+
+struct Seed {
+  unsigned seed;
+  const char* ads;
+  int level;  // where the start button leads
+};
+
+class RandomInputRun : public ::testing::TestWithParam<Seed> {};
+
+TEST_P(RandomInputRun, NeverCrashesAndKeepsEveryBallInsideItsRange) {
+  GameSandbox sandbox;
+  const std::string scenario = RandomInput(GetParam().seed).scenario(1000);
+  const GameRun run =
+      sandbox.run_scenario(scenario, {"--ads", GetParam().ads, "--seed", std::to_string(GetParam().seed),
+                                      "--level", std::to_string(GetParam().level)});
+  ASSERT_EQ(run.exit_status, 0) << run.stderr_text.substr(0, 4000);
+  ASSERT_EQ(run.json_lines.size(), 1000u);
+
+  std::map<int, Limits> limits;
+  std::set<int> levels_played;
+  int checked = 0;
+  for (const json& dump : run.json_lines) {
+    const int scene = dump["scene"];
+    const json& player = dump["player"];
+    if (scene < 1 || player["left"].is_null()) continue;
+    if (!limits.count(scene)) limits[scene] = level_limits(scene);
+    levels_played.insert(scene);
+    const int frame = dump["frame"];
+    if (player["leftActive"].get<bool>()) {
+      EXPECT_TRUE(inside(player["left"], limits[scene].left))
+          << "frame " << frame << ": left ball at " << player["left"];
+      ++checked;
+    }
+    if (player["rightActive"].get<bool>()) {
+      EXPECT_TRUE(inside(player["right"], limits[scene].right))
+          << "frame " << frame << ": right ball at " << player["right"];
+      ++checked;
+    }
+  }
+  const int frames = run.json_lines.back()["frame"];
+  std::cout << "seed " << GetParam().seed << ": " << frames << " frames, " << checked
+            << " ball positions checked in " << levels_played.size() << " level(s)\n";
+  EXPECT_GT(frames, 4000);
+  EXPECT_GT(checked, 300) << "the random taps should reach a level and play in it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomInputRun,
+                         ::testing::Values(Seed{1, "nofill", 1}, Seed{2, "auto", 27}, Seed{3, "fill", 52}),
+                         [](const auto& info) { return "Seed" + std::to_string(info.param.seed); });
+
+}  // namespace
+}  // namespace sky::testing
