@@ -24,6 +24,9 @@ constexpr const char* k_nav_class = "ShopButtonScript";
 constexpr const char* k_balls_class = "BallsShopScript";
 constexpr const char* k_colors_class = "ColorShopScript";
 constexpr glm::vec4 k_tab_grey = rgba8(130, 130, 130);
+constexpr glm::vec4 k_tab_outline = rgba8(34, 22, 80, 235);
+constexpr glm::vec2 k_tab_bar_size{880.0f, 136.0f};
+constexpr glm::vec2 k_tab_bar_centre{540.0f, 360.0f};
 constexpr glm::vec4 k_card_face = rgba8(255, 255, 255, 46);
 constexpr glm::vec4 k_use_blue = rgba8(118, 184, 245);
 constexpr float k_top_row = 140.0f;
@@ -216,8 +219,13 @@ Text& tab(World& world, GameObject& bar, const char* name, const char* label, fl
   GameObject& button = ui_node(world, bar, name, placed({0.0f, 0.5f}, {420.0f, 112.0f}, {x, 0.0f}));
   button.add<Button>(
       ButtonDesc{.operation = operation, .class_name = k_nav_class, .on_click = bind_operation(nav, op)});
+  // A dark outline keeps the grey label of the other page legible on the violet bar, and the white one crisp.
   return add_label(world, button, std::string(name) + "Text", fill_parent(),
-                   {.text = label, .color = color, .font_size = 62.0f});
+                   {.text = label,
+                    .color = color,
+                    .font_size = 62.0f,
+                    .effect = TextEffect::outline,
+                    .effect_color = k_tab_outline});
 }
 
 }  // namespace
@@ -247,6 +255,13 @@ void fill_shop_canvas(World& world, StartCanvasButtonScript& root) {
   if (GameObject* title = child_named(shop, "ShopTitle"))
     if (auto* rect = title->get<RectTransform>()) rect->offset.y = k_top_row;
 
+  // The tab bar wears the theme's translucent colour, darkened by a well over it, so both labels have a
+  // darker ground than the violet around them. Both lie under the pages, whose highlight pills glow over
+  // them, and under the tab buttons with their labels, which come after the pages.
+  GameObject& bar = ui_node(world, shop, "ShopTabs", top(k_tab_bar_size, k_tab_bar_centre));
+  Image& bar_image = face(bar, rgba8(30, 22, 70, 90));
+  face(ui_node(world, bar, "ShopTabsWell", fill_parent()), rgba8(30, 22, 70, 140));
+
   GameObject& balls = ui_node(world, shop, "BallsShop", fill_parent());
   build_ball_page(world, balls, *close);
   GameObject& colors = ui_node(world, shop, "ColorsShop", fill_parent(), false);
@@ -259,11 +274,10 @@ void fill_shop_canvas(World& world, StartCanvasButtonScript& root) {
       .BallsShop = &balls,
       .ColorsShop = &colors,
   });
-  GameObject& bar = ui_node(world, shop, "ShopTabs", top({880.0f, 136.0f}, {540.0f, 360.0f}));
-  Image& bar_image = face(bar, rgba8(30, 22, 70, 90));
-  nav.ballButton = &tab(world, bar, "BallsTab", "BALLS", 225.0f, k_white, nav, &ShopButtonScript::BallsButton,
-                        "BallsButton");
-  nav.colorButton = &tab(world, bar, "ColorsTab", "COLOURS", 655.0f, k_tab_grey, nav,
+  GameObject& tabs = ui_node(world, shop, "ShopTabButtons", top(k_tab_bar_size, k_tab_bar_centre));
+  nav.ballButton = &tab(world, tabs, "BallsTab", "BALLS", 225.0f, k_white, nav,
+                        &ShopButtonScript::BallsButton, "BallsButton");
+  nav.colorButton = &tab(world, tabs, "ColorsTab", "COLOURS", 655.0f, k_tab_grey, nav,
                          &ShopButtonScript::ColorsButton, "ColorsButton");
   header.add<Top_Image_Bg_Color_Script>(
       Top_Image_Bg_Color_ScriptDesc{.targetImage = &header_image, .myImage = &bar_image});
