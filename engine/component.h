@@ -14,6 +14,11 @@ namespace sky {
 class GameObject;
 class World;
 
+// One per component class; its address names the class, so a lookup of a final class compares one
+// pointer where a dynamic_cast would walk type information (and compare type names) per component.
+template <class T>
+inline constexpr char k_component_tag = 0;
+
 class Component {
  public:
   Component() = default;
@@ -23,6 +28,8 @@ class Component {
   virtual ~Component() = default;
 
   virtual std::unique_ptr<Component> clone() const = 0;
+  // The tag of the concrete class (`k_component_tag<Self>`).
+  const void* type_tag() const { return type_tag_; }
 
   virtual void awake() {}
   virtual void on_enable() {}
@@ -44,6 +51,9 @@ class Component {
   // Runs the routine at once up to its first wait; the world resumes it from then on.
   void start_routine(Routine routine);
 
+ protected:
+  const void* type_tag_ = nullptr;  // ComponentOf<Self> sets it
+
  private:
   friend class GameObject;
   friend class World;
@@ -61,6 +71,8 @@ class ComponentOf : public Component {
   std::unique_ptr<Component> clone() const override {
     return std::make_unique<Self>(static_cast<const Self&>(*this));
   }
+  ComponentOf() { type_tag_ = &k_component_tag<Self>; }
+  ComponentOf(const ComponentOf& other) : Component(other) { type_tag_ = &k_component_tag<Self>; }
 };
 
 }  // namespace sky

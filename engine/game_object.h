@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/component.h"
@@ -104,8 +105,15 @@ T& GameObject::add(Args&&... args) {
 
 template <class T>
 T* GameObject::get() const {
-  for (const auto& component : components_)
-    if (auto* typed = dynamic_cast<T*>(component.get())) return typed;
+  using Class = std::remove_cv_t<T>;
+  if constexpr (std::is_final_v<Class> && std::is_base_of_v<ComponentOf<Class>, Class>) {
+    // Nothing derives from a final class, so its tag alone tells; the game looks components up every frame.
+    for (const auto& component : components_)
+      if (component->type_tag() == &k_component_tag<Class>) return static_cast<T*>(component.get());
+  } else {
+    for (const auto& component : components_)
+      if (auto* typed = dynamic_cast<T*>(component.get())) return typed;
+  }
   return nullptr;
 }
 
