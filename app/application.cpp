@@ -136,6 +136,7 @@ void Application::set_bot_steering(bool on) {
 
 void Application::run_frame() {
   if (bot_steering_) bot_steering_->before_frame();
+  if (run_stats_) run_stats_->frame_begin();
   world_->frame(next_frame_seconds());
   if (run_stats_) run_stats_->frame_done();
   follow_pause_state();

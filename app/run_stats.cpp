@@ -40,35 +40,50 @@ double process_start_seconds() {
 
 RunStats::RunStats() : process_start_(process_start_seconds()) {}
 
+RunStats::Clocks RunStats::now() {
+  return {.wall = clock_seconds(CLOCK_MONOTONIC), .cpu = clock_seconds(CLOCK_PROCESS_CPUTIME_ID)};
+}
+
+void RunStats::frame_begin() {
+  frame_start_ = now();
+  if (started_) return;
+  started_ = true;
+  loop_start_ = frame_start_;
+}
+
 void RunStats::frame_done() {
-  const double wall = clock_seconds(CLOCK_MONOTONIC);
-  const double cpu = clock_seconds(CLOCK_PROCESS_CPUTIME_ID);
-  if (frames_ < 0) {
-    if (process_start_ >= 0.0) startup_seconds_ = clock_seconds(CLOCK_BOOTTIME) - process_start_;
-    loop_wall_start_ = wall;
-    loop_cpu_start_ = cpu;
-  }
+  const Clocks end = now();
+  if (frames_ == 0 && process_start_ >= 0.0)
+    startup_seconds_ = clock_seconds(CLOCK_BOOTTIME) - process_start_;
   ++frames_;
-  loop_wall_ = wall - loop_wall_start_;
-  loop_cpu_ = cpu - loop_cpu_start_;
+  world_.wall += end.wall - frame_start_.wall;
+  world_.cpu += end.cpu - frame_start_.cpu;
+  loop_ = {.wall = end.wall - loop_start_.wall, .cpu = end.cpu - loop_start_.cpu};
 }
 
 void RunStats::print(std::ostream& out, bool rendered) const {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   const double peak_mb = static_cast<double>(usage.ru_maxrss) / 1024.0;  // Linux counts it in KiB
-  const long long frames = frames_ > 0 ? frames_ : 0;
-  const double fps = loop_wall_ > 0.0 ? static_cast<double>(frames) / loop_wall_ : 0.0;
-  const double cpu_ms = frames > 0 ? loop_cpu_ / static_cast<double>(frames) * 1e3 : 0.0;
-  char line[512];
+  const double frames = static_cast<double>(frames_);
+  const auto per_second = [&](double seconds) { return seconds > 0.0 ? frames / seconds : 0.0; };
+  const auto ms_each = [&](double seconds) { return frames > 0.0 ? seconds / frames * 1e3 : 0.0; };
+  char line[1024];
   std::snprintf(
       line, sizeof line,
-      "run: %lld frames in %.3f s, %.0f frames a second, cpu %.4f ms a frame; start-up %.3f s to the "
-      "first %sframe; peak resident %.1f MB\n"
-      "{\"run_frames\": %lld, \"run_wall_s\": %.4f, \"run_fps\": %.1f, \"run_cpu_ms_per_frame\": %.4f, "
-      "\"startup_s\": %.4f, \"peak_rss_mb\": %.1f}\n",
-      frames, loop_wall_, fps, cpu_ms, startup_seconds_, rendered ? "presented " : "", peak_mb, frames,
-      loop_wall_, fps, cpu_ms, startup_seconds_, peak_mb);
+      "run: %lld frames in %.3f s, %.0f frames a second, cpu %.4f ms a frame; world frames alone: %.3f s, "
+      "%.0f frames a second, cpu %.4f ms a frame (%.0f a second of cpu); start-up %.3f s to the first "
+      "%sframe; "
+      "peak resident %.1f MB\n"
+      "{\"frames\": %lld, \"run_wall_s\": %.4f, \"run_fps\": %.1f, \"run_cpu_ms\": %.4f, \"world_wall_s\": "
+      "%.4f, "
+      "\"world_fps\": %.1f, \"world_cpu_ms\": %.4f, \"world_cpu_fps\": %.1f, \"startup_s\": %.4f, "
+      "\"peak_rss_mb\": %.1f}\n",
+      static_cast<long long>(frames_), loop_.wall, per_second(loop_.wall), ms_each(loop_.cpu), world_.wall,
+      per_second(world_.wall), ms_each(world_.cpu), per_second(world_.cpu), startup_seconds_,
+      rendered ? "presented " : "", peak_mb, static_cast<long long>(frames_), loop_.wall,
+      per_second(loop_.wall), ms_each(loop_.cpu), world_.wall, per_second(world_.wall), ms_each(world_.cpu),
+      per_second(world_.cpu), startup_seconds_, peak_mb);
   out << line;
 }
 
