@@ -218,6 +218,11 @@ void Physics::Impl::build(Physics& physics, PhysicsBody& body) {
 
 void Physics::Impl::push_pose(PhysicsBody& body) {
   const glm::vec3 position = body.object->position();
+  // A trigger sphere turned about its own centre covers the same space: a spinning gem need not wake
+  // its body, whose kinematic state and bounds Bullet would otherwise redo every step.
+  const bool turn_matters = body.dynamic || body.shape.kind != ColliderShape::Kind::sphere ||
+                            !body.shape.is_trigger || body.offset != glm::vec3(0.0f);
+  if (!turn_matters && position == body.synced_position) return;
   const glm::quat rotation = body.object->rotation();
   if (position == body.synced_position && rotation == body.synced_rotation) return;
   body.synced_position = position;
