@@ -1,6 +1,5 @@
 #include "game/scenes/game_over_panel.h"
 
-#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -18,12 +17,15 @@ namespace sky {
 namespace {
 
 constexpr const char* k_class = "GameOverScript";
+// The card holds the revive offer when one is on offer; without it the card closes up round the caption,
+// the level, a hint and the retry.
 constexpr float k_card_height = 980.0f;
+constexpr float k_card_height_alone = 710.0f;
+constexpr float k_shadow_margin = 90.0f;
+constexpr float k_hint_y = 400.0f;
 constexpr float k_spin_degrees_per_second = 300.0f;
-// The retry's height from the card's bottom, under the offer and on its own.
-constexpr float k_retry_below_offer = -130.0f;
-constexpr float k_retry_alone = -330.0f;
-constexpr float k_retry_glide_rate = 12.0f;
+// The retry's height from the card's bottom.
+constexpr float k_retry_from_bottom = -130.0f;
 constexpr glm::vec4 k_retry_violet = rgba8(182, 117, 245);
 constexpr glm::vec4 k_quiet_slate = rgba8(78, 105, 140);
 constexpr glm::vec4 k_offer_outline = rgba8(150, 84, 0, 200);
@@ -54,13 +56,41 @@ GameObject& card_of(World& world, GameObject& covered) {
                     k_band_slate);
   if (auto* rect = card->get<RectTransform>()) rect->size.y = k_card_height;
   if (GameObject* shadow = child_named(covered, "GameOverCardShadow"))
-    if (auto* rect = shadow->get<RectTransform>()) rect->size.y = k_card_height + 90.0f;
+    if (auto* rect = shadow->get<RectTransform>()) rect->size.y = k_card_height + k_shadow_margin;
   if (GameObject* captions = child_named(*card, "LosingCaptions"))
     if (auto* rect = captions->get<RectTransform>()) rect->offset.y = 130.0f;
-  // The level label takes the hint's place; the restart below is ours.
-  if (GameObject* hint = child_named(*card, "GameOverHint")) hint->set_active(false);
+  // The level label takes the hint's place, and the hint moves below it for a card without an offer; the
+  // restart below is ours.
+  if (GameObject* hint = child_named(*card, "GameOverHint"))
+    if (auto* rect = hint->get<RectTransform>()) rect->offset.y = k_hint_y;
   if (GameObject* retry = child_named(*card, "RestartButton")) retry->set_active(false);
   return *card;
+}
+
+// Each frame the card takes the height of what it holds: the offer, or the hint in its place. The retry
+// sits at the card's bottom and moves with it.
+void fit_card_to_offer(World& world, GameObject& covered, GameObject& card, GameObject& offer) {
+  struct Parts {
+    Ref<GameObject> card, shadow, hint, offer;
+  };
+  Parts parts{&card, child_named(covered, "GameOverCardShadow"), child_named(card, "GameOverHint"), &offer};
+  if (!parts.hint)
+    parts.hint =
+        &add_label(world, card, "GameOverHint", placed({0.5f, 0.0f}, {800.0f, 90.0f}, {0.0f, k_hint_y}),
+                   {.text = "Mind the gaps and the red blocks", .font_size = 46.0f, .bold = false})
+             .game_object();
+  covered.add<Animator>(AnimatorDesc{.clips = {{.kind = ClipKind::custom, .step = [parts](Animator&, float) {
+                                                  if (!parts.card || !parts.offer) return;
+                                                  const bool offered = parts.offer->active_self();
+                                                  const float height =
+                                                      offered ? k_card_height : k_card_height_alone;
+                                                  if (auto* rect = parts.card->get<RectTransform>())
+                                                    rect->size.y = height;
+                                                  if (parts.shadow)
+                                                    if (auto* rect = parts.shadow->get<RectTransform>())
+                                                      rect->size.y = height + k_shadow_margin;
+                                                  if (parts.hint) parts.hint->set_active(!offered);
+                                                }}}});
 }
 
 struct Offer {
@@ -183,25 +213,17 @@ void fill_game_over_panel(World& world) {
                                                    .LoadingImage = offer.spinner,
                                                    .AnimatedImage = offer.icon});
 
-  GameObject& retry = add_button(world, card,
-                                 {.name = "Restart_Button",
-                                  .rect = placed({0.5f, 1.0f}, {560.0f, 180.0f}, {0.0f, k_retry_below_offer}),
-                                  .color = k_retry_violet,
-                                  .icon = SpriteKind::restart,
-                                  .label = "RETRY",
-                                  .font_size = 88.0f,
-                                  .operation = "Restart_Button",
-                                  .class_name = k_class,
-                                  .on_click = bind_operation(script, &GameOverScript::Restart_Button)});
-  // Without a revive on offer the retry glides up into the free middle of the card.
-  retry.add<Animator>(AnimatorDesc{
-      .clips = {
-          {.kind = ClipKind::custom, .step = [offer = Ref<GameObject>(offer.group)](Animator& a, float dt) {
-             auto* rect = a.game_object().get<RectTransform>();
-             if (!rect) return;
-             const float target = offer && offer->active_self() ? k_retry_below_offer : k_retry_alone;
-             rect->offset.y += (target - rect->offset.y) * std::min(1.0f, dt * k_retry_glide_rate);
-           }}}});
+  add_button(world, card,
+             {.name = "Restart_Button",
+              .rect = placed({0.5f, 1.0f}, {560.0f, 180.0f}, {0.0f, k_retry_from_bottom}),
+              .color = k_retry_violet,
+              .icon = SpriteKind::restart,
+              .label = "RETRY",
+              .font_size = 88.0f,
+              .operation = "Restart_Button",
+              .class_name = k_class,
+              .on_click = bind_operation(script, &GameOverScript::Restart_Button)});
+  fit_card_to_offer(world, covered, card, *offer.group);
 
   // The instant restart sits beside the boot scene's shop button, one on each side of the centre.
   float row_y = -(k_banner_height + 230.0f);

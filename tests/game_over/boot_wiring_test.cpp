@@ -1,10 +1,15 @@
 // The boot scene as the game builds it, headless: the game-over screen's content, the ad service on
-// "AdsManager" and the offers on "UI" are wired, and the revive offer is pressed through the UI.
+// "AdsManager" and the offers on "UI" are wired, the revive offer is pressed through the UI, and the card
+// closes up round what it shows, with or without the offer.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "game/scenes/boot_scene.h"
 #include "game/state/pref_keys.h"
 #include "platform/input/input.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/ui.h"
 #include "tests/game_over/game_over_fixture.h"
 
@@ -103,6 +108,45 @@ TEST_F(BootWiring, OfflineTheOfferStaysDisabledAndTheRetryStillWorks) {
   EXPECT_TRUE(world.find("LoadingImage"));
   EXPECT_TRUE(ui.find_button("GameOverScript.Restart_Button"));
   EXPECT_TRUE(ui.find_button("GameOverScript.StartButton"));
+}
+
+// The first game over of a level load offers a revive, the second does not; either card holds its parts
+// with no empty band between them taller than the space the offer's hint line takes.
+TEST_F(BootWiring, TheCardClosesUpRoundWhatItShowsWithOrWithoutTheOffer) {
+  run_for(2.5);
+  ads.close();
+  run_for(2.0);
+  StartCanvasButtonScript* root = StartCanvasButtonScript::instance.get();
+  ASSERT_NE(root, nullptr);
+  for (const int watched : {1, 0}) {
+    SCOPED_TRACE(watched);
+    root->Game_playing();
+    prefs.set_int(k_watched_ad, watched);  // flipped as the panel opens: 0 offers the revive, 1 does not
+    root->Game_Over();
+    run_for(1.0);  // past the card's pop-in
+    EXPECT_EQ(world.find("WatchButton") != nullptr, watched == 1);
+
+    GameObject* card = world.find("GameOverCard");
+    ASSERT_NE(card, nullptr);
+    const glm::vec4 frame = card->get<RectTransform>()->screen_rect();
+    std::vector<glm::vec2> spans;  // top and bottom of each part shown, window pixels
+    for (GameObject* part : card->children())
+      if (part->active_self())
+        if (auto* rect = part->get<RectTransform>())
+          spans.push_back({rect->screen_rect().y, rect->screen_rect().y + rect->screen_rect().w});
+    ASSERT_GE(spans.size(), 3u);
+    std::sort(spans.begin(), spans.end(), [](glm::vec2 a, glm::vec2 b) { return a.x < b.x; });
+    float reached = frame.y;
+    float widest_gap = 0.0f;
+    for (const glm::vec2 span : spans) {
+      widest_gap = std::max(widest_gap, span.x - reached);
+      reached = std::max(reached, span.y);
+    }
+    widest_gap = std::max(widest_gap, frame.y + frame.w - reached);
+    const float scale = canvas_scale({540, 960}, {1080.0f, 1920.0f});
+    EXPECT_LE(widest_gap, 80.0f * scale);
+    EXPECT_LE(reached, frame.y + frame.w) << "every part inside the card";
+  }
 }
 
 }  // namespace
