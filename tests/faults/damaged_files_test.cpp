@@ -91,6 +91,10 @@ const DamagedStore k_damaged_stores[] = {
      [](const fs::path& file) { run_sql(file, "CREATE TABLE prefs(key TEXT, value INTEGER)"); }},
 };
 
+void PrintTo(const DamagedStore& store, std::ostream* out) {
+  *out << store.name;
+}
+
 class DamagedPrefs : public ::testing::TestWithParam<DamagedStore> {};
 
 TEST_P(DamagedPrefs, AreSetAsideReportedAndPlayGoesOnWithAFreshStore) {
@@ -206,6 +210,10 @@ const BrokenLevel k_broken_levels[] = {
      },
      ": bad JSON: a number is out of range"},
 };
+
+void PrintTo(const BrokenLevel& level, std::ostream* out) {
+  *out << level.name;
+}
 
 class BrokenLevels : public ::testing::TestWithParam<BrokenLevel> {};
 

@@ -184,9 +184,13 @@ class KillLoop {
     return false;
   }
 
-  // A restart of the game must find exactly what the kill left; the first run of the loop has nothing
-  // to compare with.
-  bool check_boot(const KilledRun& run) {
+  // The run must have been cut by the kill, not ended by itself (a crash, a scenario line that could not
+  // act), and the restarted game must find exactly what the last kill left; the first run of the loop has
+  // nothing to compare with.
+  bool check_run(const KilledRun& run) {
+    if (!run.killed)
+      return fail("the game ended before the kill, with status " + std::to_string(run.exit_status) + ":\n" +
+                  run.stderr_text);
     if (run.json_lines.empty()) return fail("the game printed nothing before the kill:\n" + run.stderr_text);
     const StoreState seen = from_dump(run.json_lines.front());
     if (expected_boot_ && seen != *expected_boot_)
@@ -225,7 +229,7 @@ class KillLoop {
     const KillMoment moment{.after_lines = pick(before_press + 1, before_press + 2 + item.steps() + 10),
                             .pause_us = pick(0, 300)};
     const KilledRun run = run_and_kill(sandbox_, script.text(), {"--ads", "nofill"}, moment);
-    if (!check_boot(run)) return false;
+    if (!check_run(run)) return false;
     const StoreState store = reopen();
     if (damaged_) return fail("the store was set aside after a kill");
 
@@ -322,7 +326,7 @@ class KillLoop {
     const KillMoment moment{.after_lines = pick(first - 2, first + 2 * reference.won + 10),
                             .pause_us = pick(0, 300)};
     const KilledRun run = run_and_kill(sandbox_, script.text(), ending.flags, moment);
-    if (!check_boot(run)) return false;
+    if (!check_run(run)) return false;
     const StoreState store = reopen();
     if (damaged_) return fail("the store was set aside after a kill");
 
@@ -343,7 +347,7 @@ class KillLoop {
 
     const int seen = static_cast<int>(run.json_lines.size()) - 1;
     const json& last = run.json_lines.back();
-    if (seen > counting_from - k_settle_frames) {
+    if (seen >= panel) {
       const int shown = last["prefs"]["jems_value"].get<int>();
       if (balance < shown)
         return fail(what.str() + ": a step the game showed (" + std::to_string(shown) + ") was lost");

@@ -158,6 +158,10 @@ struct Seed {
   int level;  // where the start button leads
 };
 
+void PrintTo(const Seed& seed, std::ostream* out) {
+  *out << "seed " << seed.seed << ", ads " << seed.ads << ", level " << seed.level;
+}
+
 class RandomInputRun : public ::testing::TestWithParam<Seed> {};
 
 TEST_P(RandomInputRun, NeverCrashesAndKeepsEveryBallInsideItsRange) {
