@@ -12,6 +12,7 @@
 #include "game/runner/runner_rig.h"
 #include "game/state/level_rules.h"
 #include "game/state/pref_keys.h"
+#include "platform/ads/simulated_ad_network.h"
 #include "platform/input/input.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/ui/ui.h"
@@ -22,6 +23,10 @@ namespace {
 constexpr Key k_keys[4] = {Key::A, Key::D, Key::Left, Key::Right};
 // A finger of its own, as the scenario runner's taps use, so it never ends a steering touch.
 constexpr int k_finger = 9;
+constexpr const char* k_start = "StartCanvasButtonScript.Start_Button";
+constexpr const char* k_no_thanks = "Watch2Multiply.NoThanksButton";
+constexpr const char* k_next = "GameCompleteScript.Next_Button";
+constexpr const char* k_close_ad = "SimulatedAdNetwork.Close_Ad";
 // Obstacles just passed still count for a ball beside them.
 constexpr float k_look_behind = 3.0f;
 
@@ -67,12 +72,18 @@ Autopilot::Autopilot(Application& app, AutopilotDesc desc) : app_(app), desc_(de
   app_.set_bot_steering(true);
 }
 
-bool Autopilot::press(const char* op) {
+void Autopilot::press(const char* op) {
   const auto target = app_.ui().find_button(op);
-  if (!target) return false;
+  // A player taps a button once it stands still and nothing covers it, and gives each tap time to work.
+  const bool settled = target && op == settle_op_ && target->center == settle_center_ &&
+                       app_.ui().button_at(target->center) == target->button;
+  settle_op_ = op;
+  settle_center_ = target ? target->center : glm::vec2(-1.0f);
+  const double now = app_.world().platform_time();
+  if (!settled || now - last_press_ < k_press_interval) return;
   app_.input().inject_touch_down(k_finger, target->center.x, target->center.y);
   finger_down_ = true;
-  return true;
+  last_press_ = now;
 }
 
 void Autopilot::report(bool complete) {
@@ -92,6 +103,11 @@ bool Autopilot::before_frame() {
     finger_down_ = false;
     return true;
   }
+  // A full-screen ad is closed with its own button as soon as it offers one.
+  if (app_.ads().showing() != AdShowing::none) {
+    press(k_close_ad);
+    return true;
+  }
   if (app_.prefs().get_int(k_last_played_level, 1) >= k_all_levels_done && played_ == 0) {
     std::cerr << "bot: every level is already complete (stored level " << k_all_levels_done << ")\n";
     return false;
@@ -104,7 +120,7 @@ bool Autopilot::before_frame() {
   }
 
   if (!in_level(world)) {
-    if (!start_pressed_ && press("StartCanvasButtonScript.Start_Button")) start_pressed_ = true;
+    press(k_start);
     return true;
   }
 
@@ -114,7 +130,7 @@ bool Autopilot::before_frame() {
     if (!rig_) return true;
     scene_ = world.scene_index();
     scene_since_ = world.platform_time();
-    reported_ = declined_ = next_pressed_ = false;
+    reported_ = false;
     started_at_.reset();
     gems_ = 0;
   }
@@ -139,11 +155,8 @@ bool Autopilot::before_frame() {
     if (desc_.levels && played_ >= *desc_.levels) return false;
   }
 
-  if (!declined_ && press("Watch2Multiply.NoThanksButton")) {
-    declined_ = true;
-  } else if (!next_pressed_ && press("GameCompleteScript.Next_Button")) {
-    next_pressed_ = true;
-  }
+  // The doubling is declined first; the next-level button shows once the count-up is done.
+  press(app_.ui().find_button(k_no_thanks) ? k_no_thanks : k_next);
   return true;
 }
 

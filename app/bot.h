@@ -7,9 +7,12 @@
 // button once the count-up is done. It prints one JSON line per level played, {"level", "result":
 // "complete"|"lost", "time", "gems"}, and stops after the last level, after a lost one, or after the
 // number of levels it was asked for.
-// Limits: it does not watch or close ads (headless runs and --bot default to ads that do not fill), and
-// it does not take a revive: a lost level ends the run. A level that shows no outcome within
-// `k_level_time_limit` seconds is reported on stderr and ends the run as failed.
+// A full-screen ad is closed with its close button as soon as it has one (headless runs and --bot
+// default to ads that do not fill, so none shows). Limits: it never takes a revive: a lost level ends
+// the run. A level that shows no
+// outcome within `k_level_time_limit` seconds is reported on stderr and ends the run as failed.
+#include <glm/vec2.hpp>
+
 #include <optional>
 #include <ostream>
 
@@ -50,6 +53,8 @@ struct AutopilotDesc {
 class Autopilot final {
  public:
   static constexpr double k_level_time_limit = 300.0;
+  // Seconds between two taps: a scene load behind a fade takes one.
+  static constexpr double k_press_interval = 2.0;
 
   // Switches the application's bot steering on.
   Autopilot(Application& app, AutopilotDesc desc);
@@ -60,8 +65,9 @@ class Autopilot final {
   int exit_status() const { return status_; }
 
  private:
-  // Puts a finger on the button bound to `op`, if one is up; the finger lifts before the next frame.
-  bool press(const char* op);
+  // Puts a finger on the button bound to `op` once it has stood still, uncovered, since the call before;
+  // the finger lifts before the next frame.
+  void press(const char* op);
   void report(bool complete);
 
   Application& app_;
@@ -72,9 +78,9 @@ class Autopilot final {
   int scene_ = -1;
   Ref<GameObject> rig_;
   bool reported_ = false;
-  bool declined_ = false;
-  bool next_pressed_ = false;
-  bool start_pressed_ = false;
+  const char* settle_op_ = nullptr;
+  glm::vec2 settle_center_{-1.0f};
+  double last_press_ = -k_press_interval;
   std::optional<double> started_at_;
   double scene_since_ = 0.0;
   int gems_ = 0;
