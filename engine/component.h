@@ -6,6 +6,7 @@
 // call take no arguments and return nothing.
 // Components derive from `ComponentOf<Self>`, which gives the copy that template copies use.
 #include <memory>
+#include <type_traits>
 
 #include "engine/routine.h"
 
@@ -53,6 +54,9 @@ class Component {
 
  protected:
   const void* type_tag_ = nullptr;  // ComponentOf<Self> sets it
+  // Whether the class has its own `update` / `late_update`: the world walks only those every frame.
+  bool has_update_ = true;
+  bool has_late_update_ = true;
 
  private:
   friend class GameObject;
@@ -71,8 +75,16 @@ class ComponentOf : public Component {
   std::unique_ptr<Component> clone() const override {
     return std::make_unique<Self>(static_cast<const Self&>(*this));
   }
-  ComponentOf() { type_tag_ = &k_component_tag<Self>; }
-  ComponentOf(const ComponentOf& other) : Component(other) { type_tag_ = &k_component_tag<Self>; }
+  ComponentOf() { describe(); }
+  ComponentOf(const ComponentOf& other) : Component(other) { describe(); }
+
+ private:
+  void describe() {
+    type_tag_ = &k_component_tag<Self>;
+    // A class that declares no step of its own names the base's, whose pointer has the base's type.
+    has_update_ = !std::is_same_v<decltype(&Self::update), void (Component::*)()>;
+    has_late_update_ = !std::is_same_v<decltype(&Self::late_update), void (Component::*)()>;
+  }
 };
 
 }  // namespace sky

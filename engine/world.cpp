@@ -25,7 +25,8 @@ World::~World() {
     ++slot.generation;
     graveyard_.push_back(std::move(slot.object));
   }
-  components_.clear();
+  updating_.clear();
+  late_updating_.clear();
   pending_start_.clear();
   graveyard_.clear();
 }
@@ -149,7 +150,8 @@ void World::unindex_name(GameObject& object) {
 // --- lifecycle
 
 void World::component_attached(Component& component) {
-  components_.push_back(&component);
+  if (component.has_update_) updating_.push_back(&component);
+  if (component.has_late_update_) late_updating_.push_back(&component);
   pending_start_.push_back(&component);
   if (component.object_->active_in_hierarchy_) run_component_activation(component, true);
 }
@@ -325,18 +327,18 @@ void World::run_starts_and_updates() {
   }
   std::erase_if(pending_start_, [](Component* c) { return c->started_ || c->object_->removed_; });
 
-  const size_t count = components_.size();
+  const size_t count = updating_.size();
   for (size_t i = 0; i < count; ++i) {
-    Component* component = components_[i];
+    Component* component = updating_[i];
     if (component->started_ && !component->object_->removed_ && component->is_active_and_enabled())
       component->update();
   }
 }
 
 void World::run_late_updates() {
-  const size_t count = components_.size();
+  const size_t count = late_updating_.size();
   for (size_t i = 0; i < count; ++i) {
-    Component* component = components_[i];
+    Component* component = late_updating_[i];
     if (component->started_ && !component->object_->removed_ && component->is_active_and_enabled())
       component->late_update();
   }
@@ -347,7 +349,8 @@ void World::flush_removed() {
   auto removed = [](Component* c) { return c->object_->removed_; };
   // Freeing can run destructors that remove more objects; keep going until nothing is left.
   while (!graveyard_.empty()) {
-    std::erase_if(components_, removed);
+    std::erase_if(updating_, removed);
+    std::erase_if(late_updating_, removed);
     std::erase_if(pending_start_, removed);
     auto dead = std::move(graveyard_);
     graveyard_.clear();

@@ -122,7 +122,8 @@ class World final {
   std::vector<std::unique_ptr<GameObject>> graveyard_;
   std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> by_name_;
 
-  std::vector<Component*> components_;
+  std::vector<Component*> updating_;  // components with their own update, in the order they joined
+  std::vector<Component*> late_updating_;
   std::vector<Component*> pending_start_;
   std::vector<RoutineEntry> routines_;
 
