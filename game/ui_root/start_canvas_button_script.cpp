@@ -103,8 +103,12 @@ void StartCanvasButtonScript::SettinButton() {
 void StartCanvasButtonScript::ShopButton() {
   if (Shope_Canvas && !Shope_Canvas->active_self()) {
     Shope_Canvas->set_active(true);
-    if (is_active(Game_Over_Panle2)) Game_Over_Panle2->set_active(false);
-    if (is_active(Game_Complete_Panle2)) Game_Complete_Panle2->set_active(false);
+    // Only a card on screen is covered: closing the shop brings back just the card of the run's outcome,
+    // so a card hidden while its panel was closed (the shop opened from the start screen) would stay
+    // hidden, and the next outcome panel would open empty, without its buttons.
+    if (Game_Over_Panle2 && Game_Over_Panle2->active_in_hierarchy()) Game_Over_Panle2->set_active(false);
+    if (Game_Complete_Panle2 && Game_Complete_Panle2->active_in_hierarchy())
+      Game_Complete_Panle2->set_active(false);
   }
   // Also when the shop was already open: its 20-gem offer needs a video on the way either way.
   if (admob_script && !admob_script->rewarded_loaded()) admob_script->RequestRewarded();
