@@ -27,8 +27,6 @@ constexpr const char* k_start = "StartCanvasButtonScript.Start_Button";
 constexpr const char* k_no_thanks = "Watch2Multiply.NoThanksButton";
 constexpr const char* k_next = "GameCompleteScript.Next_Button";
 constexpr const char* k_close_ad = "SimulatedAdNetwork.Close_Ad";
-// Obstacles just passed still count for a ball beside them.
-constexpr float k_look_behind = 3.0f;
 
 bool run_live() {
   return !PlayerFollower::isGameOver && !PlayerFollower::isGameComplete;
@@ -54,7 +52,7 @@ void BotSteering::before_frame() {
   if (!in_level(world_) || !run_live()) return release();
   const float dt = world_.delta_time() > 0.0f ? world_.delta_time() : 1.0f / 60.0f;
   const PlanSettings settings{.frame_seconds = dt};
-  const auto course = reader_.read(world_, k_look_behind, plan_reach(30.0f, settings));
+  const auto course = reader_.read(world_, settings.horizon_seconds);
   if (!course) return release();
   const BallPlans plans = plan_balls(*course, settings);
   int left = plans.left.move;

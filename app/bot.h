@@ -8,9 +8,9 @@
 // "complete"|"lost", "time", "gems"}, and stops after the last level, after a lost one, or after the
 // number of levels it was asked for.
 // A full-screen ad is closed with its close button as soon as it has one (headless runs and --bot
-// default to ads that do not fill, so none shows). Limits: it never takes a revive: a lost level ends
-// the run. A level that shows no
-// outcome within `k_level_time_limit` seconds is reported on stderr and ends the run as failed.
+// default to ads that do not fill, so none shows).
+// Limits: it never takes a revive, so a lost level ends the run; a scene that shows no outcome within
+// `k_level_time_limit` seconds is reported on stderr and ends the run as failed.
 #include <glm/vec2.hpp>
 
 #include <optional>
@@ -74,7 +74,7 @@ class Autopilot final {
   AutopilotDesc desc_;
   int status_ = 0;
   bool finger_down_ = false;
-  // The level scene being played, by its rig; what has been pressed on its panels.
+  // The level being played, known by its rig, and the last tap.
   int scene_ = -1;
   Ref<GameObject> rig_;
   bool reported_ = false;

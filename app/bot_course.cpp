@@ -14,6 +14,9 @@
 namespace sky {
 namespace {
 
+// Obstacles just passed still count for a ball beside them; a little beyond the horizon, a box's length.
+constexpr float k_look_behind = 3.0f;
+constexpr float k_look_ahead = 4.0f;
 // A ball is inside a zone a little after its sphere first touches it; the gate goes only then.
 constexpr float k_zone_entry_depth = 0.2f;
 
@@ -22,10 +25,17 @@ void walk(GameObject& object, const std::function<void(GameObject&)>& visit) {
   for (GameObject* child : object.children()) walk(*child, visit);
 }
 
-bool in_play(const Ref<GameObject>& object) {
-  if (!object || !object->active_in_hierarchy()) return false;
-  const BoxCollider* collider = object->get<BoxCollider>();
-  return !collider || collider->enabled();
+bool in_play(const Ref<GameObject>& object, const Ref<BoxCollider>& collider) {
+  return object && object->active_in_hierarchy() && collider && collider->enabled();
+}
+
+CourseBox box_of(const GameObject& object, const BoxCollider& collider) {
+  const glm::mat4 m = object.world_matrix();
+  const glm::vec3 scale(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])),
+                        glm::length(glm::vec3(m[2])));
+  return {.center = glm::vec3(m * glm::vec4(collider.center(), 1.0f)),
+          .half = 0.5f * collider.size() * scale,
+          .rotation = object.rotation()};
 }
 
 bool covers(const CourseBox& zone, float minX, float maxX) {
@@ -34,43 +44,39 @@ bool covers(const CourseBox& zone, float minX, float maxX) {
 
 }  // namespace
 
-std::optional<CourseBox> course_box(const GameObject& object) {
-  const BoxCollider* collider = object.get<BoxCollider>();
-  if (!collider || !collider->enabled()) return std::nullopt;
-  const glm::mat4 m = object.world_matrix();
-  const glm::vec3 scale(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])),
-                        glm::length(glm::vec3(m[2])));
-  const glm::quat rotation = object.rotation();
-  return CourseBox{.center = glm::vec3(m * glm::vec4(collider->center(), 1.0f)),
-                   .half = 0.5f * collider->size() * scale,
-                   .rotation = rotation};
-}
-
 void CourseReader::collect(World& world) {
   track_.clear();
   obstacles_.clear();
   gems_.clear();
-  gates_.clear();
-  std::vector<std::pair<GameObject*, CourseBox>> zones;
+  std::vector<const GameObject*> zones;
   for (GameObject* root : world.roots())
     walk(*root, [&](GameObject& object) {
-      if (!object.get<BoxCollider>() && !object.get<JemsScript>()) return;
-      if (object.tag() == "ground") track_.emplace_back(&object);
-      if (object.tag() == "e_obj") obstacles_.emplace_back(&object);
       if (object.get<JemsScript>()) gems_.emplace_back(&object);
-      if (object.get<LongPathScript>())
-        if (auto box = course_box(object)) zones.emplace_back(&object, *box);
+      BoxCollider* collider = object.get<BoxCollider>();
+      if (!collider) return;
+      if (object.tag() == "ground") track_.push_back({.object = &object, .collider = collider});
+      if (object.tag() == "e_obj") {
+        auto* shuttle = object.get<Circle_01_anim_Script>();
+        obstacles_.push_back({.object = &object,
+                              .collider = collider,
+                              .shuttle = shuttle && shuttle->obj_01.get() == &object ? shuttle : nullptr,
+                              .spinner = object.get<TestRotation>()});
+      }
+      if (object.get<LongPathScript>()) zones.push_back(&object);
     });
-  for (const auto& [zone, box] : zones) {
-    const LongPathScript* gate = zone->get<LongPathScript>();
+  for (const GameObject* zone : zones) {
+    const LongPathScript& gate = *zone->get<LongPathScript>();
+    const CourseBox box = box_of(*zone, *zone->get<BoxCollider>());
     // Only a zone no ball can miss opens its gate for sure; any other gate stays in the way.
-    if (!gate->enemy || !(covers(box, left_->minX, left_->maxX) || covers(box, right_->minX, right_->maxX)))
+    if (!gate.enemy || !(covers(box, left_->minX, left_->maxX) || covers(box, right_->minX, right_->maxX)))
       continue;
-    gates_.push_back({.enemy = gate->enemy, .opens_at_z = box.center.z - box.half.z + k_zone_entry_depth});
+    for (Hazard& hazard : obstacles_)
+      if (hazard.object.get() == gate.enemy.get())
+        hazard.opens_at_z = box.center.z - box.half.z + k_zone_entry_depth;
   }
 }
 
-std::optional<Course> CourseReader::read(World& world, float behind, float ahead) {
+std::optional<Course> CourseReader::read(World& world, float horizon_seconds) {
   if (!rig_ || !controller_ || !left_ || !right_) {
     rig_ = world.find("Player");
     controller_ = rig_ ? rig_->get<PlayerController>() : nullptr;
@@ -85,38 +91,35 @@ std::optional<Course> CourseReader::read(World& world, float behind, float ahead
       .side_speed = controller_->sideSpeed,
       .left = {.position = left_->game_object().position(), .minX = left_->minX, .maxX = left_->maxX},
       .right = {.position = right_->game_object().position(), .minX = right_->minX, .maxX = right_->maxX}};
-  const float z_min = course.left.position.z - behind;
-  const float z_max = course.left.position.z + ahead;
+  const float z_min = course.left.position.z - k_look_behind;
+  const float z_max = course.left.position.z + course.forward_speed * horizon_seconds + k_look_ahead;
   const auto near = [&](const CourseBox& box) {
     const float reach = std::max({box.half.x, box.half.y, box.half.z}) * 1.75f;
     return box.center.z + reach >= z_min && box.center.z - reach <= z_max;
   };
 
-  for (const Ref<GameObject>& piece : track_)
-    if (in_play(piece))
-      if (auto box = course_box(*piece); box && near(*box)) course.track.push_back(*box);
+  for (const Piece& piece : track_)
+    if (in_play(piece.object, piece.collider))
+      if (const CourseBox box = box_of(*piece.object, *piece.collider); near(box))
+        course.track.push_back(box);
 
-  for (const Ref<GameObject>& object : obstacles_) {
-    if (!in_play(object)) continue;
-    auto box = course_box(*object);
-    if (!box || !near(*box)) continue;
-    CourseObstacle obstacle{.box = *box};
-    if (const auto* shuttle = object->get<Circle_01_anim_Script>(); shuttle && shuttle->enabled() &&
-                                                                    shuttle->obj_01.get() == object.get() &&
-                                                                    shuttle->pos_01 && shuttle->pos_02) {
+  for (const Hazard& hazard : obstacles_) {
+    if (!in_play(hazard.object, hazard.collider)) continue;
+    CourseObstacle obstacle{.box = box_of(*hazard.object, *hazard.collider), .opens_at_z = hazard.opens_at_z};
+    if (!near(obstacle.box)) continue;
+    if (const Circle_01_anim_Script* shuttle = hazard.shuttle.get();
+        shuttle && shuttle->enabled() && shuttle->pos_01 && shuttle->pos_02) {
       obstacle.motion = CourseMotion::shuttle;
       obstacle.from = shuttle->pos_01->position();
       obstacle.to = shuttle->pos_02->position();
       obstacle.speed = shuttle->speed_01;
       obstacle.side = shuttle->side();
-    } else if (const auto* spinner = object->get<TestRotation>(); spinner && spinner->enabled()) {
+    } else if (const TestRotation* spinner = hazard.spinner.get(); spinner && spinner->enabled()) {
       obstacle.motion = CourseMotion::spinner;
-      const glm::vec3 bar = box->rotation * glm::vec3(1.0f, 0.0f, 0.0f);
+      const glm::vec3 bar = obstacle.box.rotation * glm::vec3(1.0f, 0.0f, 0.0f);
       obstacle.angle = glm::degrees(std::atan2(bar.y, bar.x));
       obstacle.rate = spinner->rate();
     }
-    for (const Gate& gate : gates_)
-      if (gate.enemy.get() == object.get()) obstacle.opens_at_z = gate.opens_at_z;
     course.obstacles.push_back(obstacle);
   }
 

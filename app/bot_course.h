@@ -20,6 +20,9 @@ class GameObject;
 class PlayerController;
 class MyTochLeftScript;
 class MyTochRightScript;
+class BoxCollider;
+class Circle_01_anim_Script;
+class TestRotation;
 
 // A box collider in the world: centre, half extents along its own axes, and its turn.
 struct CourseBox {
@@ -64,14 +67,21 @@ struct Course {
 // Finds a level's objects once per level load and reads their state each frame.
 class CourseReader final {
  public:
-  // The course as it stands, limited to z from `behind` before the left ball to `ahead` after it;
-  // nothing when no level rig is running.
-  std::optional<Course> read(World& world, float behind, float ahead);
+  // The course as it stands, from a little behind the balls to as far as the rig goes in
+  // `horizon_seconds`; nothing when no level rig is running.
+  std::optional<Course> read(World& world, float horizon_seconds);
 
  private:
-  struct Gate {
-    Ref<GameObject> enemy;
-    float opens_at_z;
+  struct Piece {
+    Ref<GameObject> object;
+    Ref<BoxCollider> collider;
+  };
+  struct Hazard {
+    Ref<GameObject> object;
+    Ref<BoxCollider> collider;
+    Ref<Circle_01_anim_Script> shuttle;
+    Ref<TestRotation> spinner;
+    std::optional<float> opens_at_z{};
   };
   void collect(World& world);
 
@@ -79,13 +89,9 @@ class CourseReader final {
   Ref<PlayerController> controller_;
   Ref<MyTochLeftScript> left_;
   Ref<MyTochRightScript> right_;
-  std::vector<Ref<GameObject>> track_;
-  std::vector<Ref<GameObject>> obstacles_;
+  std::vector<Piece> track_;
+  std::vector<Hazard> obstacles_;
   std::vector<Ref<GameObject>> gems_;
-  std::vector<Gate> gates_;
 };
-
-// The collider of an object as a world box; nothing when it has no enabled box collider.
-std::optional<CourseBox> course_box(const GameObject& object);
 
 }  // namespace sky

@@ -360,8 +360,4 @@ BallPlans plan_balls(const Course& course, const PlanSettings& settings) {
           .right = plan_ball(ahead, course.right, course.side_speed, settings)};
 }
 
-float plan_reach(float forward_speed, const PlanSettings& settings) {
-  return forward_speed * settings.horizon_seconds + 4.0f;
-}
-
 }  // namespace sky

@@ -37,7 +37,4 @@ struct BallPlans {
 // Plans both balls over the same forecast of the course.
 BallPlans plan_balls(const Course& course, const PlanSettings& settings = {});
 
-// How far ahead of the ball the planner looks, in world units, for `read` of a course.
-float plan_reach(float forward_speed, const PlanSettings& settings = {});
-
 }  // namespace sky

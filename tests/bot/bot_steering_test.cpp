@@ -110,7 +110,8 @@ TEST_P(BotSteeringTest, WinsTheLevelWithASafePlanAllTheWay) {
   int unsafe_frames = 0;
   for (int frame = 0; frame < 60 * 20 && !PlayerFollower::isGameComplete && !PlayerFollower::isGameOver;
        ++frame) {
-    if (auto course = reader.read(world, 3.0f, 30.0f); course && PlayerController::isHandTouched) {
+    if (auto course = reader.read(world, PlanSettings{}.horizon_seconds);
+        course && PlayerController::isHandTouched) {
       const BallPlans plans = plan_balls(*course);
       unsafe_frames += !plans.left.safe || !plans.right.safe;
     }
