@@ -273,65 +273,67 @@ BallPlan plan_ball(const Forecast& forecast, const CourseBall& ball, float side_
   const int cells = hi_cell - lo_cell + 1;
   const auto cell_x = [&](int c) { return x0 + static_cast<float>(c + lo_cell) * w; };
 
-  // Each cell knows which safe span of a step it lies in.
-  std::vector<std::vector<int>> span_of(static_cast<size_t>(steps),
-                                        std::vector<int>(static_cast<size_t>(cells), -1));
+  // Per step and cell: the safe span it lies in, what its closeness to a hazard costs, the gems there.
+  // A move's closeness is that of its nearer end, as both lie in one span.
+  struct Cell {
+    int span = -1;
+    float near = 0.0f;
+    int gems = 0;
+  };
+  std::vector<Cell> table(static_cast<size_t>(steps * cells));
+  const auto cell = [&](int k, int c) -> Cell& { return table[static_cast<size_t>(k * cells + c)]; };
   for (int k = 0; k < steps; ++k) {
     const Spans& safe = forecast.safe[static_cast<size_t>(k)];
     for (int c = 0; c < cells; ++c) {
       const float x = cell_x(c);
-      for (size_t s = 0; s < safe.size(); ++s)
-        if (x >= safe[s].lo && x <= safe[s].hi)
-          span_of[static_cast<size_t>(k)][static_cast<size_t>(c)] = static_cast<int>(s);
+      Cell& here = cell(k, c);
+      for (size_t s = 0; s < safe.size(); ++s) {
+        if (x < safe[s].lo || x > safe[s].hi) continue;
+        here.span = static_cast<int>(s);
+        const float clearance = std::min(x - safe[s].lo, safe[s].hi - x);
+        if (clearance < k_near_distance) here.near = k_near_cost * (1.0f - clearance / k_near_distance);
+      }
+      for (const Span& g : forecast.gems[static_cast<size_t>(k)]) here.gems += g.lo <= x && x <= g.hi;
     }
   }
 
   // Best path from every cell and step to the horizon, worked backwards.
-  std::vector<std::vector<Choice>> best(static_cast<size_t>(steps) + 1,
-                                        std::vector<Choice>(static_cast<size_t>(cells)));
-  for (Choice& c : best[static_cast<size_t>(steps)]) c.reach = steps;
+  std::vector<Choice> best(static_cast<size_t>((steps + 1) * cells));
+  const auto choice_at = [&](int k, int c) -> Choice& { return best[static_cast<size_t>(k * cells + c)]; };
+  for (int c = 0; c < cells; ++c) choice_at(steps, c).reach = steps;
   for (int k = steps - 1; k >= 0; --k) {
-    const auto& spans = span_of[static_cast<size_t>(k)];
-    const Spans& safe = forecast.safe[static_cast<size_t>(k)];
     for (int c = 0; c < cells; ++c) {
-      Choice& here = best[static_cast<size_t>(k)][static_cast<size_t>(c)];
-      const int span = spans[static_cast<size_t>(c)];
-      if (span < 0) {
-        here = {.reach = k};
-        continue;
-      }
+      Choice& here = choice_at(k, c);
+      const Cell& from = cell(k, c);
+      here = {.reach = k};
+      if (from.span < 0) continue;
       bool any = false;
       // Holding still first, then ever larger moves: the first of equals wins.
       for (int n = 0; n <= 2 * per_step; ++n) {
         const int m = (n % 2 == 1) ? -(n + 1) / 2 : n / 2;
         const int to = c + m;
-        if (to < 0 || to >= cells || spans[static_cast<size_t>(to)] != span) continue;
-        const Choice& next = best[static_cast<size_t>(k) + 1][static_cast<size_t>(to)];
-        const float a = std::min(cell_x(c), cell_x(to));
-        const float b = std::max(cell_x(c), cell_x(to));
-        const Span& room = safe[static_cast<size_t>(span)];
-        const float clearance = std::min(a - room.lo, room.hi - b);
-        float cost = next.cost + k_move_cost * static_cast<float>(std::abs(m));
-        if (clearance < k_near_distance) cost += k_near_cost * (1.0f - clearance / k_near_distance);
-        for (const Span& g : forecast.gems[static_cast<size_t>(k)])
-          if (g.lo <= b && g.hi >= a) cost -= k_gem_bonus;
+        if (to < 0 || to >= cells || cell(k, to).span != from.span) continue;
+        const Cell& end = cell(k, to);
+        const Choice& next = choice_at(k + 1, to);
+        const float cost = next.cost + k_move_cost * static_cast<float>(std::abs(m)) +
+                           std::max(from.near, end.near) -
+                           k_gem_bonus * static_cast<float>(std::max(from.gems, end.gems));
         const Choice candidate{.reach = next.reach, .cost = cost, .move = m};
         if (!any || candidate.better_than(here)) here = candidate;
         any = true;
       }
-      if (!any) here = {.reach = k};
     }
   }
 
   // A ball already too close to a hazard has no safe first step; it still takes the move that leads to
   // the longest safe path from the next step on.
   int c = -lo_cell;
-  Choice& start = best[0][static_cast<size_t>(c)];
+  Choice& start = choice_at(0, c);
   if (start.reach == 0) {
     for (int m = -per_step; m <= per_step; ++m) {
       const int to = c + m;
-      if (to < 0 || to >= cells || span_of[0][static_cast<size_t>(to)] < 0) continue;
-      const Choice& next = best[1][static_cast<size_t>(to)];
+      if (to < 0 || to >= cells || cell(0, to).span < 0) continue;
+      const Choice& next = choice_at(1, to);
       const Choice candidate{.reach = next.reach, .cost = next.cost, .move = m};
       if (candidate.better_than(start)) start = candidate;
     }
@@ -340,7 +342,7 @@ BallPlan plan_ball(const Forecast& forecast, const CourseBall& ball, float side_
   BallPlan plan;
   plan.path.push_back(cell_x(c));
   for (int k = 0; k < steps; ++k) {
-    const Choice& choice = best[static_cast<size_t>(k)][static_cast<size_t>(c)];
+    const Choice& choice = choice_at(k, c);
     if (k == 0) {
       plan.move = choice.move > 0 ? 1 : choice.move < 0 ? -1 : 0;
       plan.safe = choice.reach == steps;
