@@ -29,11 +29,14 @@ void PlayerFollower::start() {
 
   if (!world().find("UI")) return;
   const int level = prefs ? prefs->get_int(k_last_played_level, 0) : 0;
-  GameObject* label = world().find("CurruntLevelText");
+  // The badge's panel is still hidden here after a won or lost run (its flags were set until this step
+  // cleared them, and the panel shows again only in this frame's updates), so the badge is looked up
+  // whether shown or not: otherwise every level after the first keeps the first level's number and band.
+  GameObject* label = world().find_any("CurruntLevelText");
   if (!label || !(CurruntLevelText = label->get<Text>())) return;
   CurruntLevelText->text = level_text(level);
 
-  GameObject* badge = world().find("LevelTextImage");
+  GameObject* badge = world().find_any("LevelTextImage");
   if (!badge || !(bg_Image = badge->get<Image>())) return;
   switch (level_band(level)) {
     case 1:
