@@ -1,5 +1,5 @@
 #pragma once
-// The autopilot's planner: for one ball, the sideways path over the next couple of seconds that stays on
+// The autopilot's planner: for each ball, the sideways path over the next couple of seconds that stays on
 // the track and clear of every obstacle, found over a lattice of the x positions a held key reaches
 // frame by frame (`sideSpeed` x frame time a frame), grouped into steps of a few frames.
 // Moving obstacles are predicted from their motion components' own rules (a shuttle's glide and turn,

@@ -48,14 +48,17 @@ std::variant<Options, ExitNow> parse_command_line(int argc, const char* const* a
       ->check(CLI::IsMember({"fill", "nofill", "auto"}));
   app.add_option("--level", options.level, "stores N as the level to play before the game starts")
       ->check(CLI::Range(1, 61));
-  app.add_option("--scenario", scenario, "run the commands of FILE, then exit 0 (a bad line exits 2)")
-      ->check(CLI::ExistingFile);
+  CLI::Option* scenario_file =
+      app.add_option("--scenario", scenario, "run the commands of FILE, then exit 0 (a bad line exits 2)")
+          ->check(CLI::ExistingFile);
   CLI::Option* bot = app.add_flag(
       "--bot", options.bot,
       "an autopilot plays from the stored level on, one JSON line a level; exit 0 when all were won");
   app.add_option("--bot-levels", options.bot_levels, "with --bot: stop after N levels")
       ->check(CLI::Range(1, 60))
       ->needs(bot);
+  // A scenario's `bot steer` lends the steering; the whole autopilot plays only on its own.
+  bot->excludes(scenario_file);
   app.add_option("--window", window, "window size in pixels, WxH (default 540x960)");
   app.add_flag("--demo", options.demo, "the renderer's showcase scene");
   app.add_flag("--stats", options.stats, "print frame-time figures at exit");

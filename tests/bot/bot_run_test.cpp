@@ -3,7 +3,9 @@
 // button. (All sixty levels on three seeds: scripts/check-levels.)
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "tests/scenarios/game_process.h"
 
@@ -53,6 +55,19 @@ TEST(BotRun, EveryLevelDoneLeavesNothingToPlay) {
   EXPECT_EQ(run.exit_status, 0);
   EXPECT_TRUE(run.json_lines.empty());
   EXPECT_NE(run.stderr_text.find("every level is already complete"), std::string::npos);
+}
+
+TEST(BotRun, FlagsThatCannotGoTogetherAreRefused) {
+  GameSandbox sandbox;
+  const std::string scenario = (sandbox.root() / "empty.scenario").string();
+  std::ofstream(scenario) << "dump\n";
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--headless", "--bot-levels", "2"},
+                                               {"--headless", "--bot", "--bot-levels", "0"},
+                                               {"--headless", "--bot", "--scenario", scenario}}) {
+    const GameRun run = sandbox.run(args);
+    EXPECT_EQ(run.exit_status, 2) << args[1] << " " << args[2];
+    EXPECT_TRUE(run.json_lines.empty());
+  }
 }
 
 TEST(BotRun, ScenarioSteeringWinsTheLevelAndPressesNothing) {
