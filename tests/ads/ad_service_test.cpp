@@ -69,10 +69,11 @@ TEST_F(AdServiceTest, ShowRewardedShowsTheLoadedVideoOrRequestsOneAndPassesTheSh
 
 TEST_F(AdServiceTest, ASecondAdsManagerRemovesItselfAndTheFirstKeepsItsAds) {
   frames(1);
-  GameObject& copy = world.create({.name = "AdsManager"});
-  copy.add<Admob_Banner_Script>();
+  // A handle, since the removed copy is freed at the end of the frame.
+  const Ref<GameObject> copy = &world.create({.name = "AdsManager"});
+  copy->add<Admob_Banner_Script>();
   frames(1);
-  EXPECT_TRUE(copy.removed());
+  EXPECT_FALSE(copy);
   EXPECT_EQ(Admob_Banner_Script::instance.get(), service);
   EXPECT_EQ(recording.made.size(), 3u);
 }

@@ -4,6 +4,7 @@
 #include "game/services/sound_manager.h"
 
 #include <cstdlib>
+#include <functional>
 
 #include "game/services/sound_ui_manager.h"
 #include "game/state/pref_keys.h"
@@ -41,6 +42,9 @@ class SoundTest : public GameUiTest {
   SoundManager* sound = nullptr;
 };
 
+// The tables' operations are called through std::invoke: g++ 12 with -fsanitize=vptr miscompiles
+// `(member->*operation)()` when `member` is read through a polymorphic `this` (the fixture): it loads
+// the object only on the virtual-call path, so a non-virtual operation runs on a stale register.
 struct EffectCase {
   const char* name;
   void (SoundManager::*play)();
@@ -63,11 +67,11 @@ TEST_F(SoundTest, EachEffectPlaysOnlyWhileSoundReadsZeroAtTheCall) {
     AudioSource& source = *(sound->*effect.source);
     for (int setting : {1, 2}) {
       prefs.set_int(k_game_sound, setting);
-      (sound->*effect.play)();
+      std::invoke(effect.play, sound);
       EXPECT_FALSE(source.is_playing());
     }
     prefs.set_int(k_game_sound, 0);
-    (sound->*effect.play)();
+    std::invoke(effect.play, sound);
     EXPECT_TRUE(source.is_playing());
     source.stop();
   }
@@ -141,13 +145,13 @@ const ToggleCase k_toggles[] = {
 TEST_F(SettingsTest, TogglesFlipOnlyZeroAndOne) {
   for (const ToggleCase& toggle : k_toggles) {
     SCOPED_TRACE(toggle.key);
-    (settings->*toggle.toggle)();
+    std::invoke(toggle.toggle, settings);
     EXPECT_EQ(pref(toggle.key), 1);  // absent reads as on
-    (settings->*toggle.toggle)();
+    std::invoke(toggle.toggle, settings);
     EXPECT_EQ(pref(toggle.key), 0);
     for (int other : {2, -1}) {
       prefs.set_int(toggle.key, other);
-      (settings->*toggle.toggle)();
+      std::invoke(toggle.toggle, settings);
       EXPECT_EQ(pref(toggle.key), other);
     }
   }
@@ -160,7 +164,7 @@ TEST_F(SettingsTest, IndicatorsShowWhichSettingsAreOn) {
   for (const ToggleCase& toggle : k_toggles) {
     SCOPED_TRACE(toggle.key);
     GameObject& indicator = *(settings->*toggle.indicator);
-    (settings->*toggle.toggle)();
+    std::invoke(toggle.toggle, settings);
     EXPECT_TRUE(indicator.active_self());  // follows on the next frame
     frames(1);
     EXPECT_FALSE(indicator.active_self());

@@ -248,12 +248,13 @@ TEST_F(UiRootTest, SecondUiRootRemovesItselfAndTheFirstKeepsItsState) {
   StartCanvasButtonScript::isLongpath = true;
   world.find("CurruntLevelText")->get<Text>()->text = "LEVEL-07";
 
-  GameObject& copy = world.create({.name = "UI", .active = false});
-  copy.add<StartCanvasButtonScript>();
-  copy.set_active(true);
+  // A handle, since the removed copy is freed at the end of the frame.
+  const Ref<GameObject> copy = &world.create({.name = "UI", .active = false});
+  copy->add<StartCanvasButtonScript>();
+  copy->set_active(true);
   frames(1);
 
-  EXPECT_TRUE(copy.removed());
+  EXPECT_FALSE(copy);
   EXPECT_EQ(StartCanvasButtonScript::instance.get(), &first);
   EXPECT_EQ(world.find("UI"), ui);
   EXPECT_TRUE(shown(first.Game_Over_Panle));
