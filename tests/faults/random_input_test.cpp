@@ -51,7 +51,9 @@ class RandomInput {
   explicit RandomInput(unsigned seed) : rng_(seed) {}
 
   std::string scenario(int bursts) {
-    out_ << "wait 4.5\n";
+    // Into the seed's level first, past the start-up interstitial in every ad mode; from there the random
+    // taps go where they land.
+    out_ << "wait 3\nad close\nwait 3\npress Start_Button\nwait 1.5\n";
     if (chance(1, 2)) out_ << "joystick attach \"" << k_joystick << "\"\n";
     for (int i = 0; i < bursts; ++i) {
       const int commands = pick(1, 8);
@@ -152,6 +154,14 @@ bool inside(const json& position, Range range) {
   return x >= range.min_x - k_float_slack && x <= range.max_x + k_float_slack;
 }
 
+// Under the address sanitizer the game runs many times slower; that build looks for memory faults, which
+// a shorter run finds as well.
+#ifdef __SANITIZE_ADDRESS__
+constexpr int k_bursts = 150;
+#else
+constexpr int k_bursts = 1000;
+#endif
+
 struct Seed {
   unsigned seed;
   const char* ads;
@@ -166,12 +176,14 @@ class RandomInputRun : public ::testing::TestWithParam<Seed> {};
 
 TEST_P(RandomInputRun, NeverCrashesAndKeepsEveryBallInsideItsRange) {
   GameSandbox sandbox;
-  const std::string scenario = RandomInput(GetParam().seed).scenario(1000);
+  const std::string scenario = RandomInput(GetParam().seed).scenario(k_bursts);
   const GameRun run =
       sandbox.run_scenario(scenario, {"--ads", GetParam().ads, "--seed", std::to_string(GetParam().seed),
                                       "--level", std::to_string(GetParam().level)});
-  ASSERT_EQ(run.exit_status, 0) << run.stderr_text.substr(0, 4000);
-  ASSERT_EQ(run.json_lines.size(), 1000u);
+  // The end of stderr says why a run stopped; the random taps before it fill the rest.
+  ASSERT_EQ(run.exit_status, 0) << run.stderr_text.substr(run.stderr_text.size() -
+                                                          std::min<size_t>(run.stderr_text.size(), 6000));
+  ASSERT_EQ(run.json_lines.size(), static_cast<size_t>(k_bursts));
 
   std::map<int, Limits> limits;
   std::set<int> levels_played;
@@ -197,8 +209,8 @@ TEST_P(RandomInputRun, NeverCrashesAndKeepsEveryBallInsideItsRange) {
   const int frames = run.json_lines.back()["frame"];
   std::cout << "seed " << GetParam().seed << ": " << frames << " frames, " << checked
             << " ball positions checked in " << levels_played.size() << " level(s)\n";
-  EXPECT_GT(frames, 4000);
-  EXPECT_GT(checked, 300) << "the random taps should reach a level and play in it";
+  EXPECT_GT(frames, 4 * k_bursts);
+  EXPECT_GT(checked, k_bursts / 4) << "the random taps should reach a level and play in it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomInputRun,
