@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 
 #include "tests/scenarios/flow_steps.h"
 #include "tests/scenarios/game_process.h"
@@ -18,8 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-// Level 1 from the start button to its level-complete panel, steered by the autopilot.
-constexpr const char* k_win_level = "press Start_Button\nwait 1.2\nbot steer on\nwait 24\nbot steer off\n";
 // Level 1 from the start button until the right ball, held right, bursts on the block at z 63.
 constexpr const char* k_lose_level =
     "press Start_Button\nwait 1.2\nkey down D\nwait 11\nkey up D\nwait 1.5\n";
@@ -28,8 +28,8 @@ int coins(const json& dump) {
   return dump["counters"]["collected_coins"].get<int>();
 }
 
-// The build's assets, with level 1 rebuilt without its gems: every shipped level has some.
-fs::path assets_with_a_level_without_gems(const GameSandbox& sandbox) {
+// The build's assets with some level files rewritten: `edits` maps a level number to a change of its file.
+fs::path assets_with(const GameSandbox& sandbox, const std::map<int, std::function<void(json&)>>& edits) {
   const fs::path source = SKYDUO_ASSETS_DIR;
   const fs::path assets = sandbox.root() / "assets";
   fs::create_directories(assets / "levels");
@@ -38,28 +38,66 @@ fs::path assets_with_a_level_without_gems(const GameSandbox& sandbox) {
       fs::create_directory_symlink(entry.path(), assets / entry.path().filename());
   for (const auto& entry : fs::directory_iterator(source / "levels")) {
     const fs::path target = assets / "levels" / entry.path().filename();
-    if (entry.path().filename() != "level_01.json") {
+    const std::string name = entry.path().filename().string();  // level_NN.json
+    const auto edit = name.starts_with("level_") ? edits.find(std::stoi(name.substr(6, 2))) : edits.end();
+    if (edit == edits.end()) {
       fs::create_symlink(entry.path(), target);
       continue;
     }
     json level = json::parse(std::ifstream(entry.path()));
-    level["gems"] = json::array();
+    edit->second(level);
     std::ofstream(target) << level.dump(1);
   }
   return assets;
 }
 
+// The level cut to its first `length` units: the outcome panels need a won level, not a long one.
+std::function<void(json&)> shortened(double length) {
+  return [length](json& level) {
+    const double start = level["start"]["position"]["z"].get<double>();
+    level["length"] = length;
+    level["finish"]["position"]["z"] = start + length;
+    // The finish strip lies on the track top, 0.4 below a resting ball's centre.
+    level["finish"]["position"]["y"] = level["start"]["position"]["y"].get<double>() - 0.4;
+    for (const char* list : {"obstacles", "gems", "zones"}) {
+      json kept = json::array();
+      for (const json& item : level[list])
+        if (item["position"]["z"].get<double>() < start + length - 3.0) kept.push_back(item);
+      level[list] = kept;
+    }
+  };
+}
+
+std::function<void(json&)> without_gems(std::function<void(json&)> edit) {
+  return [edit](json& level) {
+    edit(level);
+    level["gems"] = json::array();
+  };
+}
+
+// Runs the scenario headless with the game reading its assets from `assets`.
+GameRun run_with_assets(const GameSandbox& sandbox, const fs::path& assets, const std::string& scenario,
+                        const std::vector<std::string>& flags) {
+  setenv("SKYDUO_ASSETS", assets.c_str(), 1);
+  GameRun run = sandbox.run_scenario(scenario, flags);
+  unsetenv("SKYDUO_ASSETS");
+  return run;
+}
+
+// Level 1 cut just past its first block (at z 63): twelve seconds of play instead of twenty-two.
+constexpr double k_short = 70.0;
+constexpr const char* k_win_short_level =
+    "press Start_Button\nwait 1.2\nbot steer on\nwait 13\nbot steer off\n";
+
 // The panel turns no gems into 20 before anything counts, so the count-up pays 20 one by one.
 TEST(LevelComplete, AWinWithoutGemsPaysTwenty) {
   GameSandbox sandbox;
-  const fs::path assets = assets_with_a_level_without_gems(sandbox);
-  setenv("SKYDUO_ASSETS", assets.c_str(), 1);
-  const GameRun run = sandbox.run_scenario(std::string(k_boot) + k_win_level +
-                                               "dump\nobject COllected_Coins_text\n"
-                                               "press Watch2Multiply.NoThanksButton\nframes 12\ndump\n"
-                                               "wait 1\ndump\nobject NextButton\n",
-                                           fixed_run("offline"));
-  unsetenv("SKYDUO_ASSETS");
+  const GameRun run = run_with_assets(sandbox, assets_with(sandbox, {{1, without_gems(shortened(k_short))}}),
+                                      std::string(k_boot) + k_win_short_level +
+                                          "dump\nobject COllected_Coins_text\n"
+                                          "press Watch2Multiply.NoThanksButton\nframes 12\ndump\n"
+                                          "wait 1\ndump\nobject NextButton\n",
+                                      fixed_run("offline"));
   ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
   ASSERT_EQ(run.json_lines.size(), 5u);
   const auto& won = run.json_lines[0];
@@ -79,18 +117,19 @@ TEST(LevelComplete, AWinWithoutGemsPaysTwenty) {
 // Offline nothing can show an interstitial, so declining goes straight to the count-up.
 TEST(LevelComplete, DecliningWithNoInterstitialCountsUpAtOnceAndShowsNext) {
   GameSandbox sandbox;
-  const GameRun run = sandbox.run_scenario(std::string(k_boot) + k_win_level +
-                                               "dump\nobject nothanks_button\nobject NextButton\n"
-                                               "press Watch2Multiply.NoThanksButton\nframes 8\ndump\n"
-                                               "wait 1\ndump\nobject NextButton\nobject nothanks_button\n"
-                                               "press GameCompleteScript.Next_Button\nwait 1.2\ndump\n",
-                                           fixed_run("offline"));
+  const GameRun run = run_with_assets(sandbox, assets_with(sandbox, {{1, shortened(k_short)}}),
+                                      std::string(k_boot) + k_win_short_level +
+                                          "dump\nobject nothanks_button\nobject NextButton\n"
+                                          "press Watch2Multiply.NoThanksButton\nframes 8\ndump\n"
+                                          "wait 1\ndump\nobject NextButton\nobject nothanks_button\n"
+                                          "press GameCompleteScript.Next_Button\nwait 1.2\ndump\n",
+                                      fixed_run("offline"));
   ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
   ASSERT_EQ(run.json_lines.size(), 8u);
   const auto& won = run.json_lines[0];
   ASSERT_TRUE(shown(won, "Game_Complete_Panle"));
   const int earned = coins(won);
-  EXPECT_GT(earned, 20) << "the autopilot picks up gems";
+  EXPECT_GT(earned, 0) << "the autopilot picks up gems";
   EXPECT_EQ(jems(won), 0) << "nothing is counted before the choice";
   EXPECT_TRUE(run.json_lines[1]["activeInHierarchy"].get<bool>());
   EXPECT_FALSE(run.json_lines[2]["activeInHierarchy"].get<bool>());
@@ -113,8 +152,10 @@ TEST(LevelComplete, DecliningWithNoInterstitialCountsUpAtOnceAndShowsNext) {
 // the open level-complete panel to go on: the level is still paid once.
 TEST(LevelComplete, InterstitialsThatKeepFailingWhileConnectedPayTheLevelOnce) {
   GameSandbox sandbox;
-  const GameRun run = sandbox.run_scenario(
-      std::string(k_boot) + k_win_level + "wait 3\ndump\nobject NextButton\n", fixed_run("lan", "nofill"));
+  const GameRun run =
+      run_with_assets(sandbox, assets_with(sandbox, {{1, shortened(k_short)}}),
+                      std::string(k_boot) + k_win_short_level + "wait 3\ndump\nobject NextButton\n",
+                      fixed_run("lan", "nofill"));
   ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
   ASSERT_EQ(run.json_lines.size(), 2u);
   const auto& done = run.json_lines[0];
@@ -133,10 +174,11 @@ TEST(LevelComplete, ADoublingWatchedBeforeTheCountUpPaysDoubleAndAVideoClosedEar
     SCOPED_TRACE(c.ending);
     GameSandbox sandbox;
     const GameRun run =
-        sandbox.run_scenario(std::string(k_boot_past_interstitial) + k_win_level +
-                                 "dump\npress Watch2Multiply.WatchMultiplay\ndump\n" + c.ending +
-                                 "\nwait 2\ndump\nobject COllected_Coins_text\nobject NextButton\n",
-                             fixed_run("lan", "fill"));
+        run_with_assets(sandbox, assets_with(sandbox, {{1, shortened(k_short)}}),
+                        std::string(k_boot_past_interstitial) + k_win_short_level +
+                            "dump\npress Watch2Multiply.WatchMultiplay\ndump\n" + c.ending +
+                            "\nwait 2\ndump\nobject COllected_Coins_text\nobject NextButton\n",
+                        fixed_run("lan", "fill"));
     ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
     ASSERT_EQ(run.json_lines.size(), 5u);
     const auto& won = run.json_lines[0];
@@ -274,16 +316,16 @@ TEST(Shop, ARewardEarnedWithTheShopOpenOverTheGameOverPanelPaysTwentyAndDoesNotR
 // to show with their buttons when a run ends.
 TEST(Shop, OpenedFromTheStartScreenLeavesTheOutcomeCardsWhole) {
   GameSandbox sandbox;
-  const GameRun run =
-      sandbox.run_scenario(std::string(k_boot) +
-                               "press ShopButton\nframes 2\npress ShopButtonScript.CloseButton\n"
-                               "frames 2\n" +
-                               k_lose_level +
-                               "object Game_Over_Panle2\nobject Restart_Button\n"
-                               "press GameOverScript.StartButton\nwait 0.5\n"
-                               "bot steer on\nwait 24\nbot steer off\n"
-                               "dump\nobject Game_Complete_Panle2\nobject nothanks_button\n",
-                           fixed_run("offline"));
+  const GameRun run = run_with_assets(sandbox, assets_with(sandbox, {{1, shortened(k_short)}}),
+                                      std::string(k_boot) +
+                                          "press ShopButton\nframes 2\npress ShopButtonScript.CloseButton\n"
+                                          "frames 2\n" +
+                                          k_lose_level +
+                                          "object Game_Over_Panle2\nobject Restart_Button\n"
+                                          "press GameOverScript.StartButton\nwait 0.5\n"
+                                          "bot steer on\nwait 13\nbot steer off\n"
+                                          "dump\nobject Game_Complete_Panle2\nobject nothanks_button\n",
+                                      fixed_run("offline"));
   ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
   ASSERT_EQ(run.json_lines.size(), 5u);
   EXPECT_TRUE(run.json_lines[0]["activeInHierarchy"].get<bool>());
@@ -298,13 +340,14 @@ TEST(Shop, OpenedFromTheStartScreenLeavesTheOutcomeCardsWhole) {
 // has no video, and offline no offer takes a press.)
 TEST(Offline, EveryOfferIsDimmedAndThePanelsAskForNothing) {
   GameSandbox sandbox;
-  const GameRun run = sandbox.run_scenario(
+  const GameRun run = run_with_assets(
+      sandbox, assets_with(sandbox, {{1, shortened(k_short)}}),
       std::string(k_boot) + "dump\n" + k_lose_level +
           "dump\nobject WatchadButton\nobject LoadingImage\nobject AnimatedImage\nwait 2\ndump\n"
-          "press ShopButton\nframes 2\ndump\nwait 2\ndump\n"
+          "press ShopButton\nframes 2\ndump\nwait 0.5\ndump\n"
           "object GameShop20diamondButton\nobject ShopLoadingImage\n"
           "press ShopButtonScript.CloseButton\nframes 2\npress GameOverScript.StartButton\nwait 0.5\n"
-          "bot steer on\nwait 24\nbot steer off\n"
+          "bot steer on\nwait 13\nbot steer off\n"
           "dump\nobject MultiWatchadButton\nobject MultiLoadingImage\nwait 2\ndump\n",
       fixed_run("offline", "fill"));
   ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
@@ -337,19 +380,21 @@ TEST(Offline, EveryOfferIsDimmedAndThePanelsAskForNothing) {
       << "the level-complete panel asks nothing";
 }
 
-// Winning level 60 ends the game: the all-levels-complete panel takes the level-complete panel's place
+// Winning level 60 (cut to its first 60 units) ends the game: the all-levels-complete panel takes the
+// level-complete panel's place
 // (so its gems are never counted), and the reset starts again at level 1 with the balance as it was.
 TEST(EndOfGame, WinningTheLastLevelShowsTheEndAndTheResetPlaysLevelOneAgain) {
   GameSandbox sandbox;
   const GameRun run =
-      sandbox.run_scenario(std::string("pref jems_value 345\n") + k_boot +
-                               "press Start_Button\nwait 1.2\nbot steer on\nwait 64\nbot steer off\n"
-                               "dump\nobject NextButton\n"
-                               "press ResetButton\nframes 2\npress RightButton\nframes 2\ndump\n" +
-                               k_boot +
-                               "dump\nobject CurruntLevelText\n"
-                               "press Start_Button\nwait 1.2\ndump\n",
-                           fixed_run("lan", "nofill", {"--level", "60"}));
+      run_with_assets(sandbox, assets_with(sandbox, {{60, shortened(60.0)}}),
+                      std::string("pref jems_value 345\n") + k_boot +
+                          "press Start_Button\nwait 1.2\nbot steer on\nwait 8\nbot steer off\n"
+                          "dump\nobject NextButton\n"
+                          "press ResetButton\nframes 2\npress RightButton\nframes 2\ndump\n" +
+                          k_boot +
+                          "dump\nobject CurruntLevelText\n"
+                          "press Start_Button\nwait 1.2\ndump\n",
+                      fixed_run("lan", "nofill", {"--level", "60"}));
   ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
   ASSERT_EQ(run.json_lines.size(), 6u);
   const auto& end = run.json_lines[0];
