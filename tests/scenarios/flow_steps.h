@@ -37,6 +37,11 @@ inline int jems(const nlohmann::json& dump) {
   return value.is_null() ? 0 : value.get<int>();
 }
 
+// The gems the level-complete count-up pays.
+inline int coins(const nlohmann::json& dump) {
+  return dump["counters"]["collected_coins"].get<int>();
+}
+
 inline bool log_has(const nlohmann::json& dump, const std::string& line) {
   const auto& log = dump["log"];
   return std::find(log.begin(), log.end(), line) != log.end();

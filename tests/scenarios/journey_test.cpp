@@ -8,12 +8,6 @@
 namespace sky::testing {
 namespace {
 
-using nlohmann::json;
-
-int coins(const json& dump) {
-  return dump["counters"]["collected_coins"].get<int>();
-}
-
 // With ads that fill, as on a phone: the start-up interstitial is closed, each won level is declined,
 // its interstitial closed, its gems counted, and the next level reached through the fade.
 TEST(Journey, FirstLaunchToLevelThree) {

@@ -1,6 +1,7 @@
 // The outcome screens through the real binary, headless: the level-complete count-up with and without
 // the doubling, revives by rewarded video after an obstacle and after a fall, the shop's reward over
-// the game-over panel, the offers with no connection, and the end of the last level.
+// the game-over panel and the outcome cards it covers, the offers with no connection, and the end of the
+// last level.
 // Buying in the shop and the reset from a stored level 61 are the economy's scenarios
 // (tests/economy/economy_scenarios_test.cpp).
 #include <gtest/gtest.h>
@@ -23,10 +24,6 @@ using nlohmann::json;
 // Level 1 from the start button until the right ball, held right, bursts on the block at z 63.
 constexpr const char* k_lose_level =
     "press Start_Button\nwait 1.2\nkey down D\nwait 11\nkey up D\nwait 1.5\n";
-
-int coins(const json& dump) {
-  return dump["counters"]["collected_coins"].get<int>();
-}
 
 // The build's assets with some level files rewritten: `edits` maps a level number to a change of its file.
 fs::path assets_with(const GameSandbox& sandbox, const std::map<int, std::function<void(json&)>>& edits) {
