@@ -1,13 +1,14 @@
-// The kill loop: the real game is ended with SIGKILL at seeded moments while the gems of a won level are
-// counted into the balance or while the shop takes a price off it step by step; the store it leaves is
-// opened again and held to the rules of a durable balance:
+// The kill loop: the real game is ended with SIGKILL at seeded moments while gems are counted into the
+// balance (a won level's, or the shop's 20 for a video) or while the shop takes a price off it step by
+// step; the store it leaves is opened again and held to the rules of a durable balance:
 //   - every step the game had shown is kept: the balance is one the count passes through, no older than
 //     the last state the game printed and at most the steps of the frames run after that;
 //   - the item is owned before payment starts: a balance below the price's start means the item is owned,
 //     and it is chosen only once the whole price is paid;
 //   - nothing is counted twice: a count-up never pays more than the level won, a level is raised once,
 //     and the next start of the game (the next kill's run, on the same folder) finds the store as it was.
-// Usage: fault_kill_loop [--kills N] [--seed S] [--only purchase|count_up]
+// Families: a purchase in the shop, a won level's count-up, the shop's 20 gems for a video.
+// Usage: fault_kill_loop [--kills N] [--seed S] [--only purchase|count_up|gift]
 // It prints one line per kill and a summary, and exits 1 on the first broken rule.
 // Limits: the level count-ups rely on the autopilot winning levels 1 and 5 headless with a fixed frame.
 #include <CLI/CLI.hpp>
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "game/scenes/shop_canvas.h"
+#include "game/ui_root/watch_ad_button_script.h"
 #include "platform/ads/simulated_ad_network.h"
 #include "platform/device/log.h"
 #include "platform/prefs/open_pref_store.h"
@@ -162,19 +164,56 @@ struct Probe {
   int most_paid = 0;  // the largest rise of the balance it showed
 };
 
+// A count of `steps` steps of `step` gems each (negative: a payment) from `start`. Returns what is wrong
+// with the balance the store `kept` and with the balances the game printed from dump `first` on, or
+// nothing. Each frame moves the balance by at most one step, so a killed game can have gone on from its
+// last printed balance by at most the steps of the frames that follow that dump.
+std::optional<std::string> count_fault(const KilledRun& run, const Script& script, int first, int start,
+                                       int step, int steps, int kept) {
+  const auto on_the_way = [&](int balance) {
+    const int taken = (balance - start) / step;
+    return (balance - start) % step == 0 && taken >= 0 && taken <= steps;
+  };
+  if (!on_the_way(kept))
+    return "the store kept " + std::to_string(kept) + ", not a balance the count passes through";
+  const int last = static_cast<int>(run.json_lines.size()) - 1;
+  for (int i = first; i <= last; ++i) {
+    const int shown = run.json_lines[i]["prefs"]["jems_value"].get<int>();
+    const std::string at = " at frame " + std::to_string(run.json_lines[i]["frame"].get<int>());
+    if (!on_the_way(shown)) return "the game showed " + std::to_string(shown) + at + ", off the count";
+    if (i > first) {
+      const int moved = (shown - run.json_lines[i - 1]["prefs"]["jems_value"].get<int>()) / step;
+      if (moved < 0 || moved > script.frames_after(i - 1))
+        return "the shown balance moved by " + std::to_string(moved) + " steps" + at;
+    }
+  }
+  if (last < first) return std::nullopt;
+  const int shown = run.json_lines[last]["prefs"]["jems_value"].get<int>();
+  const int further = (kept - shown) / step;
+  if (further < 0) return "a step the game showed (" + std::to_string(shown) + ") was lost";
+  if (further > script.frames_after(last))
+    return "the store went " + std::to_string(further) + " steps past the last balance shown, in " +
+           std::to_string(script.frames_after(last)) + " frames";
+  return std::nullopt;
+}
+
 class KillLoop {
  public:
   KillLoop(unsigned seed, std::string only) : rng_(seed), only_(std::move(only)) {}
 
   bool run(int kills) {
     for (int i = 0; i < kills; ++i) {
-      const bool purchase = only_ == "purchase" || (only_ != "count_up" && pick(0, 1) == 0);
-      const bool ok = purchase ? kill_purchase(i) : kill_count_up(i);
+      const std::string family = only_.empty() ? k_families[pick(0, 2)] : only_;
+      const bool ok = family == "purchase" ? kill_purchase(i)
+                      : family == "gift"   ? kill_gift(i)
+                                           : kill_count_up(i);
       if (!ok) return false;
     }
     std::cout << "kills: " << kills << ", landed mid-count: " << mid_count_ << ", rules broken: 0\n";
     return true;
   }
+
+  static constexpr const char* k_families[] = {"purchase", "count_up", "gift"};
 
  private:
   int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
@@ -198,13 +237,26 @@ class KillLoop {
     return true;
   }
 
-  // Opens the store as the next start would, and checks the kill left no file to be set aside.
-  StoreState reopen() {
+  // Opens the store as the next start would; a kill must never leave a file to be set aside.
+  std::optional<StoreState> reopen() {
     StoreState state = read_store(sandbox_.data_dir());
     expected_boot_ = state;
     for (const auto& entry : std::filesystem::directory_iterator(sandbox_.data_dir()))
-      if (entry.path().filename().string().find(".corrupt-") != std::string::npos) damaged_ = true;
+      if (entry.path().filename().string().find(".corrupt-") != std::string::npos) return std::nullopt;
     return state;
+  }
+
+  bool report(const std::string& what, const std::optional<std::string>& fault, int start, int end,
+              int balance) {
+    std::cout << what << "\n";
+    if (fault) return fail(what + ": " + *fault);
+    if (balance != start && balance != end) ++mid_count_;
+    return true;
+  }
+
+  std::string moment_text(const KillMoment& moment) {
+    return ", killed after line " + std::to_string(moment.after_lines) + " +" +
+           std::to_string(moment.pause_us) + " us";
   }
 
   bool kill_purchase(int index) {
@@ -230,42 +282,64 @@ class KillLoop {
                             .pause_us = pick(0, 300)};
     const KilledRun run = run_and_kill(sandbox_, script.text(), {"--ads", "nofill"}, moment);
     if (!check_run(run)) return false;
-    const StoreState store = reopen();
-    if (damaged_) return fail("the store was set aside after a kill");
+    const std::optional<StoreState> store = reopen();
+    if (!store) return fail("the store was set aside after a kill");
 
     const int end = start - item.steps() * item.gems_per_step;
-    const int balance = store.at("jems_value").value_or(-1);
-    const bool owned = store.at(item.owned_key).value_or(0) == 1;
-    const bool chosen = store.at(item.chosen_key).value_or(0) == item.chosen_value;
-    std::ostringstream what;
-    what << "kill " << index << ": buying " << item.name << " from " << start << " gems, killed after line "
-         << moment.after_lines << " +" << moment.pause_us << " us: balance " << balance
-         << (owned ? ", owned" : "") << (chosen ? ", chosen" : "");
-    std::cout << what.str() << "\n";
+    const int balance = store->at("jems_value").value_or(-1);
+    const bool owned = store->at(item.owned_key).value_or(0) == 1;
+    const int chosen = store->at(item.chosen_key).value_or(0);
+    const std::string what = "kill " + std::to_string(index) + ": buying " + item.name + " from " +
+                             std::to_string(start) + " gems" + moment_text(moment) + ": balance " +
+                             std::to_string(balance) + (owned ? ", owned" : "") +
+                             (chosen == item.chosen_value ? ", chosen" : "");
+    std::optional<std::string> fault =
+        count_fault(run, script, before_press, start, -item.gems_per_step, item.steps(), balance);
+    if (!fault && balance < start && !owned) fault = "gems were taken for an item not owned";
+    if (!fault && chosen == item.chosen_value && balance != end) fault = "chosen before the price was paid";
+    if (!fault && chosen != item.chosen_value && chosen != 0) fault = "the earlier choice was overwritten";
+    if (!fault && run.json_lines.back()["prefs"][item.owned_key] == 1 && !owned)
+      fault = "ownership the game showed was lost";
+    return report(what, fault, start, end, balance);
+  }
 
-    if (balance > start || balance < end || (start - balance) % item.gems_per_step != 0)
-      return fail(what.str() + ": the balance is not one the count-down passes through");
-    if (balance < start && !owned) return fail(what.str() + ": gems were taken for an item not owned");
-    if (chosen && balance != end) return fail(what.str() + ": chosen before the price was paid");
-    if (!chosen && store.at(item.chosen_key).value_or(0) != 0)
-      return fail(what.str() + ": the earlier choice was overwritten");
-
-    // Against what the game printed last: nothing it had shown is lost, and no more than its remaining
-    // frames could take.
-    const int seen = static_cast<int>(run.json_lines.size()) - 1;
-    if (seen > before_press) {
-      const json& last = run.json_lines.back();
-      const int shown = last["prefs"]["jems_value"].get<int>();
-      const int frames_left = script.frames_after(seen);
-      if (balance > shown)
-        return fail(what.str() + ": a step the game showed (" + std::to_string(shown) + ") was lost");
-      if (balance < shown - frames_left * item.gems_per_step)
-        return fail(what.str() + ": more was taken than the frames after the last line allow");
-      if (last["prefs"][item.owned_key] == 1 && !owned)
-        return fail(what.str() + ": ownership the game showed was lost");
+  // The shop's 20 gems for a video: the video plays (game time stands still), then 10 steps of 2.
+  bool kill_gift(int index) {
+    const int start = pick(0, 1000);
+    Script script;
+    boot(script);
+    script.line("pref jems_value " + std::to_string(start));
+    script.line("press ShopButton", 2);
+    script.line("frames 2", 2);
+    script.dump();
+    const int before_press = script.dumps() - 1;
+    script.line("press WatchButton20diamond", 2);
+    script.frame_and_dump(k_video_frames + k_gift_frames + k_margin_frames);
+    const std::vector<std::string> flags = {"--network", "lan", "--ads", "auto"};
+    if (!gift_probed_) {
+      // Unkilled, the same run pays exactly the gift, so a run the kill cut short was on its way to it.
+      GameSandbox sandbox;
+      const GameRun whole = sandbox.run_scenario(script.text(), flags);
+      if (whole.exit_status != 0 || whole.json_lines.empty() ||
+          whole.json_lines.back()["prefs"]["jems_value"] != start + k_ad_gems_steps * k_ad_gems_step)
+        return fail("unkilled, the video's 20 gems did not end as the balance plus 20:\n" +
+                    whole.stderr_text);
+      gift_probed_ = true;
     }
-    if (balance < start && balance > end) ++mid_count_;
-    return true;
+    const KillMoment moment{.after_lines = pick(before_press + k_video_frames - 10,
+                                                before_press + k_video_frames + k_gift_frames + 10),
+                            .pause_us = pick(0, 300)};
+    const KilledRun run = run_and_kill(sandbox_, script.text(), flags, moment);
+    if (!check_run(run)) return false;
+    const std::optional<StoreState> store = reopen();
+    if (!store) return fail("the store was set aside after a kill");
+    const int balance = store->at("jems_value").value_or(-1);
+    const std::string what = "kill " + std::to_string(index) + ": the shop's video gift from " +
+                             std::to_string(start) + " gems" + moment_text(moment) + ": balance " +
+                             std::to_string(balance);
+    return report(what,
+                  count_fault(run, script, before_press, start, k_ad_gems_step, k_ad_gems_steps, balance),
+                  start, start + k_ad_gems_steps * k_ad_gems_step, balance);
   }
 
   const Probe& probe(int level, const Ending& ending) {
@@ -307,12 +381,11 @@ class KillLoop {
     const Ending& ending = k_endings[pick(0, std::size(k_endings) - 1)];
     start_gems_ = pick(0, 1000);
     const Probe& reference = probe(level, ending);
-    std::ostringstream what;
-    what << "kill " << index << ": level " << level << " " << ending.name << " from " << start_gems_
-         << " gems";
-    if (reference.panel_dump < 0) return fail(what.str() + ": the autopilot did not win the level");
+    std::string what = "kill " + std::to_string(index) + ": level " + std::to_string(level) + " " +
+                       ending.name + " from " + std::to_string(start_gems_) + " gems";
+    if (reference.panel_dump < 0) return fail(what + ": the autopilot did not win the level");
     if (reference.most_paid > reference.won)
-      return fail(what.str() + ": unkilled, the game paid " + std::to_string(reference.most_paid) +
+      return fail(what + ": unkilled, the game paid " + std::to_string(reference.most_paid) +
                   " gems for a level that won " + std::to_string(reference.won));
 
     Script script = journey(level);
@@ -327,61 +400,36 @@ class KillLoop {
                             .pause_us = pick(0, 300)};
     const KilledRun run = run_and_kill(sandbox_, script.text(), ending.flags, moment);
     if (!check_run(run)) return false;
-    const StoreState store = reopen();
-    if (damaged_) return fail("the store was set aside after a kill");
+    const std::optional<StoreState> store = reopen();
+    if (!store) return fail("the store was set aside after a kill");
 
     const int start = start_gems_;
-    const int balance = store.at("jems_value").value_or(-1);
-    const int stored_level = store.at("last_played_level").value_or(0);
-    what << ", killed after line " << moment.after_lines << " +" << moment.pause_us << " us: balance "
-         << balance << ", level " << stored_level;
-    std::cout << what.str() << "\n";
-
-    if (balance < start) return fail(what.str() + ": gems of the balance were lost");
-    if (balance > start + reference.won)
-      return fail(what.str() + ": more was paid than the level won (" + std::to_string(reference.won) + ")");
-    if (stored_level != level && stored_level != level + 1)
-      return fail(what.str() + ": the level was raised more than once");
-    if (balance > start && stored_level != level + 1)
-      return fail(what.str() + ": gems were paid for a level not yet completed");
-
-    const int seen = static_cast<int>(run.json_lines.size()) - 1;
-    const json& last = run.json_lines.back();
-    if (seen >= panel) {
-      const int shown = last["prefs"]["jems_value"].get<int>();
-      if (balance < shown)
-        return fail(what.str() + ": a step the game showed (" + std::to_string(shown) + ") was lost");
-      if (balance > shown + script.frames_after(seen))
-        return fail(what.str() + ": more was paid than the frames after the last line allow");
-      if (last["prefs"]["last_played_level"] == level + 1 && stored_level != level + 1)
-        return fail(what.str() + ": the level the game showed was lost");
-    }
-    // Within what the game printed, too: each frame pays at most one gem and never past the level's gems.
-    int previous = start;
-    for (size_t i = 1; i < run.json_lines.size(); ++i) {
-      const int shown = run.json_lines[i]["prefs"]["jems_value"].get<int>();
-      if (i > 1 && (shown < previous || shown > previous + script.frames_after(static_cast<int>(i) - 1)))
-        return fail(what.str() + ": the shown balance jumped from " + std::to_string(previous) + " to " +
-                    std::to_string(shown) + " at frame " +
-                    std::to_string(run.json_lines[i]["frame"].get<int>()));
-      if (shown > start + reference.won)
-        return fail(what.str() + ": the game showed " + std::to_string(shown) +
-                    ", more than the level won, at frame " +
-                    std::to_string(run.json_lines[i]["frame"].get<int>()));
-      previous = shown;
-    }
-    if (balance > start && balance < start + reference.won) ++mid_count_;
-    return true;
+    const int balance = store->at("jems_value").value_or(-1);
+    const int stored_level = store->at("last_played_level").value_or(0);
+    what += moment_text(moment) + ": balance " + std::to_string(balance) + ", level " +
+            std::to_string(stored_level);
+    // From the first dump after the journey's balance is written; the count pays one gem a step.
+    std::optional<std::string> fault = count_fault(run, script, 1, start, 1, reference.won, balance);
+    if (!fault && stored_level != level && stored_level != level + 1)
+      fault = "the level was raised more than once";
+    if (!fault && balance > start && stored_level != level + 1)
+      fault = "gems were paid for a level not yet completed";
+    if (!fault && run.json_lines.back()["prefs"]["last_played_level"] == level + 1 &&
+        stored_level != level + 1)
+      fault = "the level the game showed was lost";
+    return report(what, fault, start, start + reference.won, balance);
   }
 
   static constexpr int k_frames_to_win = 60 * 40;
+  static constexpr int k_video_frames = static_cast<int>(k_rewarded_seconds * 60.0);
+  static constexpr int k_gift_frames = static_cast<int>(k_ad_gems_steps * k_ad_gems_step_seconds * 60.0) + 10;
 
   std::mt19937 rng_;
   std::string only_;
   GameSandbox sandbox_;
   std::optional<StoreState> expected_boot_;
   std::map<std::pair<int, std::string>, Probe> probes_;
-  bool damaged_ = false;
+  bool gift_probed_ = false;
   int mid_count_ = 0;
   int start_gems_ = 0;
 };
@@ -390,13 +438,14 @@ class KillLoop {
 }  // namespace sky::testing
 
 int main(int argc, char** argv) {
-  CLI::App app{"SIGKILL the game during gem count-ups and shop count-downs and check the store it leaves"};
+  CLI::App app{"SIGKILL the game while it counts gems in or out and check the store it leaves"};
   int kills = 30;
   unsigned seed = 1;
   std::string only;
   app.add_option("--kills", kills, "how many runs to kill")->check(CLI::PositiveNumber);
   app.add_option("--seed", seed, "picks the cases, the balances and the moments");
-  app.add_option("--only", only, "one family of cases")->check(CLI::IsMember({"purchase", "count_up"}));
+  app.add_option("--only", only, "one family of cases")
+      ->check(CLI::IsMember({"purchase", "count_up", "gift"}));
   CLI11_PARSE(app, argc, argv);
   sky::set_log_echo(false);
   return sky::testing::KillLoop(seed, only).run(kills) ? 0 : 1;
