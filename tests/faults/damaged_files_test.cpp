@@ -4,6 +4,7 @@
 // is refused with a message naming the file and the field, and the game stays where it was.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <random>
 #include <sstream>
 
+#include "platform/prefs/open_pref_store.h"
 #include "tests/scenarios/game_process.h"
 
 namespace sky::testing {
@@ -55,12 +57,14 @@ std::vector<fs::path> set_aside_files(const fs::path& data_dir) {
   return found;
 }
 
-// A store the game itself wrote, closed cleanly: level 9 and 77 gems.
+// A store written by the game's own store code and closed cleanly: level 9 and 77 gems.
 std::string real_store_bytes() {
-  GameSandbox maker;
-  const GameRun run = maker.run_scenario("pref jems_value 77\npref last_played_level 9\nframes 1\n");
-  EXPECT_EQ(run.exit_status, 0) << run.stderr_text;
-  return read_bytes(maker.data_dir() / "prefs.sqlite3");
+  const fs::path folder = fs::temp_directory_path() / ("skyduo-store-" + std::to_string(getpid()));
+  open_pref_store(folder)->set_int("jems_value", 77);
+  open_pref_store(folder)->set_int("last_played_level", 9);
+  const std::string bytes = read_bytes(folder / "prefs.sqlite3");
+  fs::remove_all(folder);
+  return bytes;
 }
 
 struct DamagedStore {
