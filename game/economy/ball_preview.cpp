@@ -167,7 +167,8 @@ void BallPreview::awake() {
 void BallPreview::update() {
   roll_ += desc_.roll_speed * world().delta_time();
   since_draw_ += world().delta_time();
-  if (since_draw_ < k_redraw_seconds || !texture_) return;
+  // Headless, nobody sees the previews: painting them would cost a few milliseconds a frame for nothing.
+  if (since_draw_ < k_redraw_seconds || !texture_ || !world().services().renderer) return;
   since_draw_ = 0.0f;
   PrefStore* prefs = world().services().prefs;
   auto pick = [prefs](int fixed, std::string_view key, int count) {
