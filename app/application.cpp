@@ -3,6 +3,7 @@
 #include <csignal>
 #include <chrono>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <sstream>
 
@@ -11,6 +12,7 @@
 #include "app/scenario.h"
 #include "app/scenario_runner.h"
 #include "game/scenes/game_scenes.h"
+#include "game/scenes/ui_style.h"
 #include "game/services/sound_manager.h"
 #include "game/state/pref_keys.h"
 #include "platform/ads/simulated_ad_network.h"
@@ -160,7 +162,10 @@ int Application::run() {
     scenario = std::move(parse.commands);
   }
 
+  // The generated pictures take about as long to paint as the window takes to open: both at once.
+  auto pictures = std::async(std::launch::async, paint_pictures);
   if (!options_.headless && !open_window()) return 1;
+  pictures.get();
   world_->load_scene(0);
   int status = 0;
   if (options_.scenario) {

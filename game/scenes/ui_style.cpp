@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <future>
 #include <map>
 #include <memory>
 #include <utility>
@@ -50,9 +51,13 @@ float coverage(float distance) {
 // Paints straight colour `c` with coverage `a` over the premultiplied pixel.
 void blend(uint8_t* pixel, glm::vec3 c, float a) {
   if (a <= 0.0f) return;  // most pixels of a sprite; skipping them keeps the start-up short
-  for (int k = 0; k < 3; ++k)
-    pixel[k] = static_cast<uint8_t>(std::lround(c[k] * 255.0f * a + pixel[k] * (1.0f - a)));
-  pixel[3] = static_cast<uint8_t>(std::lround(255.0f * a + pixel[3] * (1.0f - a)));
+  // Rounds half away from zero as std::lround does (the sums are never negative, and exact in double),
+  // without a call into the maths library per channel.
+  const auto round = [](float v) {
+    return static_cast<uint8_t>(static_cast<int>(static_cast<double>(v) + 0.5));
+  };
+  for (int k = 0; k < 3; ++k) pixel[k] = round(c[k] * 255.0f * a + pixel[k] * (1.0f - a));
+  pixel[3] = round(255.0f * a + pixel[3] * (1.0f - a));
 }
 
 std::shared_ptr<UiTexture> blank_texture(int width, int height) {
@@ -255,6 +260,16 @@ Sprite praise_stars_sprite(int stars, int band) {
   auto [it, fresh] = made.try_emplace(stars);
   if (fresh) it->second = render_praise_stars(stars);
   return it->second[band == 2 ? 1 : band == 3 ? 2 : 0];
+}
+
+void paint_pictures() {
+  // The praise pictures take about as long as all of the toolkit's sprites together.
+  auto praise = std::async(std::launch::async, [] {
+    for (int stars = 1; stars <= 3; ++stars) praise_stars_sprite(stars, 1);
+  });
+  for (int kind = 0; kind <= static_cast<int>(SpriteKind::spinner); ++kind)
+    ui_sprite(static_cast<SpriteKind>(kind));
+  praise.get();
 }
 
 }  // namespace sky

@@ -60,10 +60,10 @@ float polyline(Vec p, std::initializer_list<Vec> points, float radius) {
 
 // Exact distance to a closed polygon (any winding), by the even-odd rule for the sign.
 float polygon(Vec p, std::initializer_list<Vec> points) {
-  const std::vector<Vec> v(points);
+  const Vec* v = points.begin();  // read in place: this runs for every pixel of an icon
   float d = glm::dot(p - v[0], p - v[0]);
   float sign = 1.0f;
-  for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
+  for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i, ++i) {
     const Vec e = v[j] - v[i];
     const Vec w = p - v[i];
     const Vec b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
@@ -97,6 +97,13 @@ float join(float a, float b) {
 }
 float cut(float a, float b) {
   return std::max(a, -b);
+}
+
+// 0..1 to 0..255, rounding half away from zero as std::lround does; in double the sum is exact, so the
+// truncation is the same rounding without a call into the maths library for every texel.
+uint8_t to_byte(float v) {
+  return static_cast<uint8_t>(
+      static_cast<int>(static_cast<double>(std::clamp(v, 0.0f, 1.0f) * 255.0f) + 0.5));
 }
 
 // Premultiplied grey-and-alpha drawing surface. Shapes are given in "units": icons use -1..1 across the
@@ -133,12 +140,11 @@ class Raster {
     texture->height = height_;
     texture->rgba.resize(grey_.size() * 4);
     for (size_t i = 0; i < grey_.size(); ++i) {
-      const auto g = static_cast<uint8_t>(std::lround(std::clamp(grey_[i], 0.0f, 1.0f) * 255.0f));
+      const uint8_t g = to_byte(grey_[i]);
       texture->rgba[i * 4 + 0] = g;
       texture->rgba[i * 4 + 1] = g;
       texture->rgba[i * 4 + 2] = g;
-      texture->rgba[i * 4 + 3] =
-          static_cast<uint8_t>(std::lround(std::clamp(alpha_[i], 0.0f, 1.0f) * 255.0f));
+      texture->rgba[i * 4 + 3] = to_byte(alpha_[i]);
     }
     return texture;
   }
