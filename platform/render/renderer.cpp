@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <optional>
 #include <system_error>
 #include <unordered_map>
@@ -112,6 +113,7 @@ struct UiTextureEntry {
   int width = 0;
   int height = 0;
   uint64_t last_used = 0;
+  bool opaque = false;  // every texel's alpha is full
 };
 
 // --- the sprite atlas: soft disc, shaded piece, soft band, solid paper
@@ -302,6 +304,7 @@ struct Renderer::Gl {
   std::vector<UiVertex> ui_vertices;
   std::vector<UiBatch> ui_batches;
   glm::vec2 ui_window{1.0f};
+  size_t ui_first = 0;  // the quads before it are hidden by a quad that covers the window
 
   const UiDrawList* ui = nullptr;
   std::unordered_map<uint64_t, UiTextureEntry> ui_textures;
@@ -332,6 +335,7 @@ struct Renderer::Gl {
   void build_trails(double time);
   void build_particles();
   void build_ui();
+  bool covers_window(const UiQuad& quad);
   void sprite_quad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
                    const glm::vec4& uv, const glm::vec4& color) {
     sprite_quad(a, b, c, d, uv, color, color);
@@ -389,6 +393,9 @@ GLuint make_texture(int width, int height, const uint8_t* rgba) {
 }  // namespace
 
 bool Renderer::Gl::init(std::string& error) {
+  // The generated textures are painted on other threads while the shaders compile: start-up waits less.
+  auto atlas_pixels = std::async(std::launch::async, build_atlas);
+  auto cloud_density = std::async(std::launch::async, build_clouds);
   flat_program = make_program(gl::k_flat_vertex, gl::k_flat_fragment, error);
   if (!flat_program.id) return false;
   for (size_t pattern = 0; pattern < glossy_programs.size(); ++pattern) {
@@ -490,14 +497,12 @@ bool Renderer::Gl::init(std::string& error) {
   glGenVertexArrays(1, &sky_vao);
   glBindVertexArray(0);
 
-  const std::vector<uint8_t> atlas_pixels = build_atlas();
-  atlas = make_texture(k_atlas_size, k_atlas_size, atlas_pixels.data());
-  const std::vector<uint8_t> cloud_density = build_clouds();
+  atlas = make_texture(k_atlas_size, k_atlas_size, atlas_pixels.get().data());
   glGenTextures(1, &clouds);
   glBindTexture(GL_TEXTURE_2D, clouds);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, k_cloud_size, k_cloud_size, 0, GL_RED, GL_UNSIGNED_BYTE,
-               cloud_density.data());
+               cloud_density.get().data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -713,6 +718,8 @@ GLuint Renderer::Gl::ui_texture(const UiTexture& texture) {
     entry.version = texture.version;
     entry.width = texture.width;
     entry.height = texture.height;
+    entry.opaque = true;
+    for (size_t i = 3; i < texture.rgba.size() && entry.opaque; i += 4) entry.opaque = texture.rgba[i] == 255;
   }
   entry.last_used = frame_number;
   return entry.texture;
@@ -721,10 +728,10 @@ GLuint Renderer::Gl::ui_texture(const UiTexture& texture) {
 void Renderer::Gl::build_ui() {
   ui_vertices.clear();
   ui_batches.clear();
-  ui_window = glm::vec2(glm::max(window.size(), glm::ivec2(1)));
   const bool one_to_one = window.size() == window.drawable_size();
   if (ui) {
-    for (const UiQuad& q : ui->quads) {
+    for (size_t i = ui_first; i < ui->quads.size(); ++i) {
+      const UiQuad& q = ui->quads[i];
       if (ui_vertices.size() / 4 >= k_max_quads) break;
       UiFill fill = UiFill::solid;
       GLuint texture = 0;
@@ -773,6 +780,17 @@ void Renderer::Gl::build_ui() {
     });
 }
 
+// Full opacity over every pixel of the window: nothing drawn before the quad shows through it.
+bool Renderer::Gl::covers_window(const UiQuad& q) {
+  if (q.rotation_degrees != 0.0f || q.color.a < 1.0f || q.rect.x > 0.0f || q.rect.y > 0.0f ||
+      q.rect.x + q.rect.z < ui_window.x || q.rect.y + q.rect.w < ui_window.y)
+    return false;
+  if (!q.texture) return true;
+  ui_texture(*q.texture);
+  const auto it = ui_textures.find(q.texture->id);
+  return it != ui_textures.end() && it->second.opaque;
+}
+
 void Renderer::Gl::collect(World& world) {
   ++frame_number;
   mesh_components.clear();
@@ -786,7 +804,17 @@ void Renderer::Gl::collect(World& world) {
   camera = nullptr;
   for (GameObject* root : world.roots()) walk(*root);
 
-  has_camera = camera != nullptr;
+  // A screen that covers the whole window (the loading screen, a full-screen ad, a fade at its height)
+  // hides the 3D scene and the UI beneath it: none of that is drawn.
+  ui_window = glm::vec2(glm::max(window.size(), glm::ivec2(1)));
+  ui_first = 0;
+  bool covered = false;
+  for (size_t i = ui ? ui->quads.size() : 0; i-- > 0 && !covered;)
+    if (covers_window(ui->quads[i])) {
+      ui_first = i;
+      covered = true;
+    }
+  has_camera = camera != nullptr && !covered;
   if (has_camera) {
     const glm::vec2 drawable(glm::max(window.drawable_size(), glm::ivec2(1)));
     look = camera->settings();
