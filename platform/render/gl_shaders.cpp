@@ -189,6 +189,15 @@ void main() {
 }
 )";
 
+// Where no cloud reaches (the layer's cover is zero at every corner of the rows) the cloud program's
+// colour is exactly the gradient's, so those rows skip its texture read.
+const char* const k_sky_clear_fragment = R"(#version 300 es
+precision highp float;
+in vec3 v_color;
+out vec4 o_color;
+void main() { o_color = vec4(v_color, 1.0); }
+)";
+
 const char* const k_sprite_vertex = "#version 300 es\n" SKY_GLSL R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec2 a_uv;

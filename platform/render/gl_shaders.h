@@ -13,6 +13,7 @@ extern const char* const k_glossy_vertex;
 extern const char* const k_glossy_fragment;  // without its #version line: prefixed per pattern
 extern const char* const k_sky_vertex;
 extern const char* const k_sky_fragment;
+extern const char* const k_sky_clear_fragment;  // the gradient alone, for rows no cloud reaches
 extern const char* const k_sprite_vertex;
 extern const char* const k_sprite_fragment;
 extern const char* const k_ui_vertex;

@@ -267,7 +267,7 @@ struct Renderer::Gl {
   RendererSettings settings;
   std::optional<FrameStats> stats;
 
-  Program flat_program, sky_program, sprite_program, ui_program, ui_solid_program;
+  Program flat_program, sky_program, sky_clear_program, sprite_program, ui_program, ui_solid_program;
   GLuint linear_sampler = 0, nearest_sampler = 0;
   std::array<Program, 5> glossy_programs;  // by skin pattern
 
@@ -280,10 +280,10 @@ struct Renderer::Gl {
   size_t ui_capacity = 0;
   GLuint sky_vao = 0;
   GLuint atlas = 0, white = 0, clouds = 0;
-  // The multisampled target of the 3D scene; resolved into the window before the UI is drawn.
+  // The target of the 3D scene (multisampled or not); resolved into the window before the UI is drawn.
   GLuint scene_fbo = 0, scene_color = 0, scene_depth = 0;
   glm::ivec2 scene_size{0};
-  bool single_sampled = false;
+  GLsizei scene_samples = 0;  // of the 3D scene's target; 0 until the first target is made
 
   // --- what the last frame collected; a screenshot draws it again
   std::vector<MeshRenderer*> mesh_components;
@@ -300,7 +300,8 @@ struct Renderer::Gl {
   std::vector<ShadowCaster> casters;
   std::vector<SpriteVertex> sprites;
   Range shadows, trail_quads, particle_quads;
-  glm::vec4 cloud_plane{0.0f};  // height below the eye, 1 / tile size, texture offset
+  glm::vec4 cloud_plane{0.0f};                   // height below the eye, 1 / tile size, texture offset
+  std::array<bool, k_sky_rows> sky_row_clear{};  // no cloud reaches any corner of the row
   std::vector<UiVertex> ui_vertices;
   std::vector<UiBatch> ui_batches;
   glm::vec2 ui_window{1.0f};
@@ -336,6 +337,7 @@ struct Renderer::Gl {
   void build_particles();
   void build_ui();
   bool covers_window(const UiQuad& quad);
+  void find_clear_sky_rows();
   void sprite_quad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
                    const glm::vec4& uv, const glm::vec4& color) {
     sprite_quad(a, b, c, d, uv, color, color);
@@ -344,7 +346,7 @@ struct Renderer::Gl {
   void sprite_quad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
                    const glm::vec4& uv, const glm::vec4& color_ab, const glm::vec4& color_cd);
   void draw();
-  // Makes the multisampled scene target match the surface; false when drawing straight to the window.
+  // Makes the scene target match the surface; false when none can be made (drawing straight to the window).
   bool scene_target(glm::ivec2 size);
   void drop_scene_target();
   // Draws the items lit by one of the two mesh programs; `any` draws every item, switching as needed.
@@ -406,6 +408,8 @@ bool Renderer::Gl::init(std::string& error) {
   }
   sky_program = make_program(gl::k_sky_vertex, gl::k_sky_fragment, error);
   if (!sky_program.id) return false;
+  sky_clear_program = make_program(gl::k_sky_vertex, gl::k_sky_clear_fragment, error);
+  if (!sky_clear_program.id) return false;
   sprite_program = make_program(gl::k_sprite_vertex, gl::k_sprite_fragment, error);
   if (!sprite_program.id) return false;
   ui_program = make_program(gl::k_ui_vertex, gl::k_ui_fragment, error);
@@ -528,7 +532,8 @@ Renderer::Gl::~Gl() {
   const std::array<GLuint, 4> arrays{mesh_vao, sprite_vao, ui_vao, sky_vao};
   glDeleteVertexArrays(static_cast<GLsizei>(arrays.size()), arrays.data());
   drop_scene_target();
-  for (const Program* p : {&flat_program, &sky_program, &sprite_program, &ui_program, &ui_solid_program})
+  for (const Program* p :
+       {&flat_program, &sky_program, &sky_clear_program, &sprite_program, &ui_program, &ui_solid_program})
     glDeleteProgram(p->id);
   const std::array<GLuint, 2> samplers{linear_sampler, nearest_sampler};
   glDeleteSamplers(static_cast<GLsizei>(samplers.size()), samplers.data());
@@ -780,6 +785,28 @@ void Renderer::Gl::build_ui() {
     });
 }
 
+// The sky vertex shader's cloud cover at each corner of the rows, worked out the same way: a row whose
+// corners all meet the layer beyond where it has faded out (or that sees no layer at all) shows no cloud.
+// The cut-off keeps a margin past the shader's fade, so rounding never takes a faint cloud away.
+void Renderer::Gl::find_clear_sky_rows() {
+  constexpr float k_faded_out = 260.0f;  // the shader's cover is zero from 240 on
+  std::array<bool, k_sky_rows + 1> edge_clear{};
+  for (int edge = 0; edge <= k_sky_rows; ++edge) {
+    bool clear = true;
+    if (look.clouds)
+      for (float x : {-1.0f, 1.0f}) {
+        const glm::vec4 far_point =
+            inverse_view_proj * glm::vec4(x, edge * 2.0f / k_sky_rows - 1.0f, 1.0f, 1.0f);
+        const glm::vec3 ray = glm::normalize(glm::vec3(far_point) / far_point.w - eye);
+        clear = clear && cloud_plane.x / std::min(ray.y, -1e-4f) > k_faded_out;
+      }
+    edge_clear[static_cast<size_t>(edge)] = clear;
+  }
+  for (int row = 0; row < k_sky_rows; ++row)
+    sky_row_clear[static_cast<size_t>(row)] =
+        edge_clear[static_cast<size_t>(row)] && edge_clear[static_cast<size_t>(row) + 1];
+}
+
 // Full opacity over every pixel of the window: nothing drawn before the quad shows through it.
 bool Renderer::Gl::covers_window(const UiQuad& q) {
   if (q.rotation_degrees != 0.0f || q.color.a < 1.0f || q.rect.x > 0.0f || q.rect.y > 0.0f ||
@@ -841,6 +868,7 @@ void Renderer::Gl::collect(World& world) {
     const glm::vec2 drift(static_cast<float>(std::fmod(world.time() * 0.004, 1.0)), 0.0f);
     cloud_plane = glm::vec4(look.cloud_height - eye.y, 1.0f / k_cloud_tile,
                             glm::fract(glm::vec2(eye.x, eye.z) / k_cloud_tile) + drift);
+    find_clear_sky_rows();
     mark(shadows, [&] { build_shadows(); });
     mark(trail_quads, [&] { build_trails(world.time()); });
     mark(particle_quads, [&] { build_particles(); });
@@ -895,57 +923,66 @@ void Renderer::Gl::drop_scene_target() {
 }
 
 bool Renderer::Gl::scene_target(glm::ivec2 size) {
-  if (window.multisample() == Multisample::off || single_sampled || size.x <= 0 || size.y <= 0) return false;
+  if (size.x <= 0 || size.y <= 0) return false;
   if (scene_fbo && scene_size == size) return true;
   drop_scene_target();
-  const std::string gpu = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  const bool software = gpu.find("llvmpipe") != std::string::npos ||
-                        gpu.find("softpipe") != std::string::npos ||
-                        gpu.find("SwiftShader") != std::string::npos;
-  if (window.multisample() == Multisample::automatic && software) {
-    log_debug("renderer: a software rasterizer; one sample a pixel, silhouettes smoothed in the shader");
-    single_sampled = true;
-    return false;
+  if (scene_samples == 0) {
+    const std::string gpu = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const bool software = gpu.find("llvmpipe") != std::string::npos ||
+                          gpu.find("softpipe") != std::string::npos ||
+                          gpu.find("SwiftShader") != std::string::npos;
+    GLint max_samples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
+    scene_samples = 1;
+    if (window.multisample() == Multisample::automatic && software)
+      log_debug("renderer: a software rasterizer; one sample a pixel, silhouettes smoothed in the shader");
+    else if (window.multisample() != Multisample::off && max_samples >= 2)
+      scene_samples = std::min<GLint>(4, max_samples);
   }
-  GLint max_samples = 0;
-  glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
   // A resolving blit wants the same format on both sides, so the target copies the surface's alpha.
   GLint alpha_bits = 0;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE,
                                         &alpha_bits);
-  const GLsizei samples = std::min<GLint>(4, max_samples);
-  if (samples >= 2) {
+  const auto storage = [&](GLenum format, GLsizei samples) {
+    if (samples > 1)
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, size.x, size.y);
+    else
+      glRenderbufferStorage(GL_RENDERBUFFER, format, size.x, size.y);
+  };
+  // Multisampled where wanted; one sample a pixel where that target cannot be made.
+  for (const GLsizei samples : {scene_samples, GLsizei{1}}) {
     glGenRenderbuffers(1, &scene_color);
     glBindRenderbuffer(GL_RENDERBUFFER, scene_color);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, alpha_bits > 0 ? GL_RGBA8 : GL_RGB8, size.x,
-                                     size.y);
+    storage(alpha_bits > 0 ? GL_RGBA8 : GL_RGB8, samples);
     glGenRenderbuffers(1, &scene_depth);
     glBindRenderbuffer(GL_RENDERBUFFER, scene_depth);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT16, size.x, size.y);
+    storage(samples > 1 ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24, samples);
     glGenFramebuffers(1, &scene_fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, scene_fbo);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scene_color);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scene_depth);
-  }
-  if (samples < 2 || glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE ||
-      glGetError() != GL_NO_ERROR) {
-    log_warning("renderer: no multisampled target here; drawing without multisampling");
-    single_sampled = true;
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE && glGetError() == GL_NO_ERROR) {
+      if (samples > 1)
+        log_debug("renderer: the 3D scene is drawn with " + std::to_string(samples) + "x multisampling");
+      scene_size = size;
+      return true;
+    }
     drop_scene_target();
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    return false;
+    if (samples > 1) log_warning("renderer: no multisampled target here; drawing without multisampling");
+    scene_samples = 1;
+    if (samples == 1) break;
   }
-  log_debug("renderer: the 3D scene is drawn with " + std::to_string(samples) + "x multisampling");
-  scene_size = size;
-  return true;
+  log_warning("renderer: no target for the 3D scene could be made");
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return false;
 }
 
 void Renderer::Gl::draw() {
   draw_calls = 0;
   const glm::ivec2 drawable = window.drawable_size();
-  const bool multisampled = has_camera && scene_target(drawable);
-  glBindFramebuffer(GL_FRAMEBUFFER, multisampled ? scene_fbo : 0);
+  const bool in_target = has_camera && scene_target(drawable);
+  glBindFramebuffer(GL_FRAMEBUFFER, in_target ? scene_fbo : 0);
   glViewport(0, 0, drawable.x, drawable.y);
   glDepthMask(GL_TRUE);
   glClearColor(0.08f, 0.1f, 0.18f, 1.0f);
@@ -968,7 +1005,8 @@ void Renderer::Gl::draw() {
       set_uniform(p.at.sky_bottom, look.sky_bottom);
       set_uniform(p.at.fog_color, look.fog_color);
     };
-    for (const Program* p : {&flat_program, &sky_program, &sprite_program}) frame_uniforms(*p);
+    for (const Program* p : {&flat_program, &sky_program, &sky_clear_program, &sprite_program})
+      frame_uniforms(*p);
     for (const Program& p : glossy_programs) frame_uniforms(p);
 
     // Flat opaque meshes first, so the sky behind them and the sprites over them are mostly rejected by
@@ -983,15 +1021,25 @@ void Renderer::Gl::draw() {
 
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    glUseProgram(sky_program.id);
     glBindVertexArray(sky_vao);
-    glUniform1f(sky_program.at.rows, static_cast<float>(k_sky_rows));
-    set_uniform(sky_program.at.cloud_plane, cloud_plane);
-    set_uniform(sky_program.at.cloud_color, glm::vec4(look.cloud_color, look.clouds ? 1.0f : 0.0f));
+    for (const Program* p : {&sky_program, &sky_clear_program}) {
+      glUseProgram(p->id);
+      glUniform1f(p->at.rows, static_cast<float>(k_sky_rows));
+      set_uniform(p->at.cloud_plane, cloud_plane);
+      set_uniform(p->at.cloud_color, glm::vec4(look.cloud_color, look.clouds ? 1.0f : 0.0f));
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, clouds);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 2 * (k_sky_rows + 1));
-    ++draw_calls;
+    // Runs of rows, each with the cloud program or, where no cloud reaches, the plain gradient.
+    for (int row = 0; row < k_sky_rows;) {
+      const bool clear = sky_row_clear[static_cast<size_t>(row)];
+      int end = row + 1;
+      while (end < k_sky_rows && sky_row_clear[static_cast<size_t>(end)] == clear) ++end;
+      glUseProgram(clear ? sky_clear_program.id : sky_program.id);
+      glDrawArrays(GL_TRIANGLE_STRIP, 2 * row, 2 * (end - row + 1));
+      ++draw_calls;
+      row = end;
+    }
 
     const auto sprite_state = [&] {
       glDisable(GL_CULL_FACE);
@@ -1028,7 +1076,7 @@ void Renderer::Gl::draw() {
     draw_sprites(trail_quads);
     draw_sprites(particle_quads);
   }
-  if (multisampled) {
+  if (in_target) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, drawable.x, drawable.y, 0, 0, drawable.x, drawable.y, GL_COLOR_BUFFER_BIT,
