@@ -280,10 +280,10 @@ struct Renderer::Gl {
   size_t ui_capacity = 0;
   GLuint sky_vao = 0;
   GLuint atlas = 0, white = 0, clouds = 0;
-  // The target of the 3D scene (multisampled or not); resolved into the window before the UI is drawn.
+  // The multisampled target of the 3D scene; resolved into the window before the UI is drawn.
   GLuint scene_fbo = 0, scene_color = 0, scene_depth = 0;
   glm::ivec2 scene_size{0};
-  GLsizei scene_samples = 0;  // of the 3D scene's target; 0 until the first target is made
+  bool single_sampled = false;
 
   // --- what the last frame collected; a screenshot draws it again
   std::vector<MeshRenderer*> mesh_components;
@@ -346,7 +346,7 @@ struct Renderer::Gl {
   void sprite_quad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
                    const glm::vec4& uv, const glm::vec4& color_ab, const glm::vec4& color_cd);
   void draw();
-  // Makes the scene target match the surface; false when none can be made (drawing straight to the window).
+  // Makes the multisampled scene target match the surface; false when drawing straight to the window.
   bool scene_target(glm::ivec2 size);
   void drop_scene_target();
   // Draws the items lit by one of the two mesh programs; `any` draws every item, switching as needed.
@@ -923,66 +923,57 @@ void Renderer::Gl::drop_scene_target() {
 }
 
 bool Renderer::Gl::scene_target(glm::ivec2 size) {
-  if (size.x <= 0 || size.y <= 0) return false;
+  if (window.multisample() == Multisample::off || single_sampled || size.x <= 0 || size.y <= 0) return false;
   if (scene_fbo && scene_size == size) return true;
   drop_scene_target();
-  if (scene_samples == 0) {
-    const std::string gpu = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const bool software = gpu.find("llvmpipe") != std::string::npos ||
-                          gpu.find("softpipe") != std::string::npos ||
-                          gpu.find("SwiftShader") != std::string::npos;
-    GLint max_samples = 0;
-    glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
-    scene_samples = 1;
-    if (window.multisample() == Multisample::automatic && software)
-      log_debug("renderer: a software rasterizer; one sample a pixel, silhouettes smoothed in the shader");
-    else if (window.multisample() != Multisample::off && max_samples >= 2)
-      scene_samples = std::min<GLint>(4, max_samples);
+  const std::string gpu = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const bool software = gpu.find("llvmpipe") != std::string::npos ||
+                        gpu.find("softpipe") != std::string::npos ||
+                        gpu.find("SwiftShader") != std::string::npos;
+  if (window.multisample() == Multisample::automatic && software) {
+    log_debug("renderer: a software rasterizer; one sample a pixel, silhouettes smoothed in the shader");
+    single_sampled = true;
+    return false;
   }
+  GLint max_samples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
   // A resolving blit wants the same format on both sides, so the target copies the surface's alpha.
   GLint alpha_bits = 0;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE,
                                         &alpha_bits);
-  const auto storage = [&](GLenum format, GLsizei samples) {
-    if (samples > 1)
-      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, size.x, size.y);
-    else
-      glRenderbufferStorage(GL_RENDERBUFFER, format, size.x, size.y);
-  };
-  // Multisampled where wanted; one sample a pixel where that target cannot be made.
-  for (const GLsizei samples : {scene_samples, GLsizei{1}}) {
+  const GLsizei samples = std::min<GLint>(4, max_samples);
+  if (samples >= 2) {
     glGenRenderbuffers(1, &scene_color);
     glBindRenderbuffer(GL_RENDERBUFFER, scene_color);
-    storage(alpha_bits > 0 ? GL_RGBA8 : GL_RGB8, samples);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, alpha_bits > 0 ? GL_RGBA8 : GL_RGB8, size.x,
+                                     size.y);
     glGenRenderbuffers(1, &scene_depth);
     glBindRenderbuffer(GL_RENDERBUFFER, scene_depth);
-    storage(samples > 1 ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24, samples);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT16, size.x, size.y);
     glGenFramebuffers(1, &scene_fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, scene_fbo);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scene_color);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scene_depth);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE && glGetError() == GL_NO_ERROR) {
-      if (samples > 1)
-        log_debug("renderer: the 3D scene is drawn with " + std::to_string(samples) + "x multisampling");
-      scene_size = size;
-      return true;
-    }
-    drop_scene_target();
-    if (samples > 1) log_warning("renderer: no multisampled target here; drawing without multisampling");
-    scene_samples = 1;
-    if (samples == 1) break;
   }
-  log_warning("renderer: no target for the 3D scene could be made");
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  return false;
+  if (samples < 2 || glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE ||
+      glGetError() != GL_NO_ERROR) {
+    log_warning("renderer: no multisampled target here; drawing without multisampling");
+    single_sampled = true;
+    drop_scene_target();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return false;
+  }
+  log_debug("renderer: the 3D scene is drawn with " + std::to_string(samples) + "x multisampling");
+  scene_size = size;
+  return true;
 }
 
 void Renderer::Gl::draw() {
   draw_calls = 0;
   const glm::ivec2 drawable = window.drawable_size();
-  const bool in_target = has_camera && scene_target(drawable);
-  glBindFramebuffer(GL_FRAMEBUFFER, in_target ? scene_fbo : 0);
+  const bool multisampled = has_camera && scene_target(drawable);
+  glBindFramebuffer(GL_FRAMEBUFFER, multisampled ? scene_fbo : 0);
   glViewport(0, 0, drawable.x, drawable.y);
   glDepthMask(GL_TRUE);
   glClearColor(0.08f, 0.1f, 0.18f, 1.0f);
@@ -1076,7 +1067,7 @@ void Renderer::Gl::draw() {
     draw_sprites(trail_quads);
     draw_sprites(particle_quads);
   }
-  if (in_target) {
+  if (multisampled) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, drawable.x, drawable.y, 0, 0, drawable.x, drawable.y, GL_COLOR_BUFFER_BIT,

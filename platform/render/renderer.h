@@ -2,10 +2,10 @@
 // The OpenGL ES 3 renderer, step 7 of the frame: through the first active `Camera` it draws the opaque
 // `MeshRenderer`s, the sky gradient and its clouds, soft blob shadows under the objects that cast them,
 // the transparent meshes (back to front), the trails, the particles, and last the UI draw list over
-// everything, alpha blended. Then it shows the frame. The 3D scene goes into a target of its own (4x
-// multisampled where the driver does that cheaply) that is resolved into the window before the UI, which
-// needs neither multisampling nor depth. A UI quad that covers the window opaque hides all drawn before it,
-// which is then left out; sky rows that no cloud reaches skip the cloud texture.
+// everything, alpha blended. Then it shows the frame. The 3D scene goes into a 4x multisampled target
+// (where the driver has one) that is resolved into the window before the UI, which needs no multisampling.
+// A UI quad that covers the window opaque hides all drawn before it, which is then left out; sky rows that
+// no cloud reaches skip the cloud texture.
 // One directional light with ambient and a specular highlight; distance fog fades into the sky. Meshes are
 // generated once and kept in one buffer; per-frame geometry (trails, particles, clouds, shadows, UI) goes
 // into reused buffers, so a steady frame allocates nothing.

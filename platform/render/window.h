@@ -3,8 +3,8 @@
 // timing). The same code runs under the x11 driver and under SDL_VIDEODRIVER=offscreen (EGL, no X
 // server) for screenshots in tests and CI.
 // Multisampling (4x) is chosen here but done by the renderer in its own target for the 3D scene: the
-// surface stays single-sampled and without depth, so the UI is drawn after the resolve at one sample a pixel
-// and screenshots read the surface directly. `automatic` multisamples on a GPU but not on a software
+// surface stays single-sampled, so the UI is drawn after the resolve at one sample a pixel and
+// screenshots read the surface directly. `automatic` multisamples on a GPU but not on a software
 // rasterizer (Mesa's llvmpipe), where every sample costs CPU time and 4x triples the frame.
 // It does not poll events: the input system does; size queries read SDL each call, so a resize shows
 // up in the next frame. One window per process.
