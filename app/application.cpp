@@ -136,6 +136,11 @@ void Application::set_bot_steering(bool on) {
   if (!bot_steering_) bot_steering_ = std::make_unique<BotSteering>(*world_, *input_);
 }
 
+void Application::restart_stats() {
+  if (run_stats_) run_stats_->restart();
+  if (renderer_) renderer_->restart_frame_stats();
+}
+
 void Application::run_frame() {
   if (bot_steering_) bot_steering_->before_frame();
   if (run_stats_) run_stats_->frame_begin();

@@ -42,6 +42,9 @@ class Application final {
   const Options& options() const { return options_; }
   // The autopilot's steering before every frame, on or off (off lets go of its keys).
   void set_bot_steering(bool on);
+  // With --stats, the figures printed at exit start over from the next frame (start-up and peak memory
+  // stay): a scenario measures one screen or one run that way.
+  void restart_stats();
 
  private:
   double next_frame_seconds();

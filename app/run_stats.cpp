@@ -53,12 +53,19 @@ void RunStats::frame_begin() {
 
 void RunStats::frame_done() {
   const Clocks end = now();
-  if (frames_ == 0 && process_start_ >= 0.0)
+  if (startup_seconds_ < 0.0 && process_start_ >= 0.0)
     startup_seconds_ = clock_seconds(CLOCK_BOOTTIME) - process_start_;
   ++frames_;
   world_.wall += end.wall - frame_start_.wall;
   world_.cpu += end.cpu - frame_start_.cpu;
   loop_ = {.wall = end.wall - loop_start_.wall, .cpu = end.cpu - loop_start_.cpu};
+}
+
+void RunStats::restart() {
+  frames_ = 0;
+  started_ = false;
+  loop_ = {};
+  world_ = {};
 }
 
 void RunStats::print(std::ostream& out, bool rendered) const {

@@ -20,6 +20,8 @@ class RunStats final {
   void frame_begin();
   // Marks the end of the world's frame.
   void frame_done();
+  // The loop's figures start over with the next frame; start-up stays.
+  void restart();
   // Prints the figures as one human-readable line and one JSON line.
   void print(std::ostream& out, bool rendered) const;
 

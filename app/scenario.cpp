@@ -161,6 +161,10 @@ std::variant<ScenarioAction, std::string> parse_words(const std::vector<std::str
     if (auto e = arity(2, "screenshot FILE")) return *e;
     return Screenshot{w[1]};
   }
+  if (verb == "stats") {
+    if (n != 2 || w[1] != "restart") return "expected 'stats restart'";
+    return StatsRestart{};
+  }
   return "unknown command '" + verb + "'";
 }
 

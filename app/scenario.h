@@ -29,13 +29,15 @@ struct BotSteer { bool on; };
 struct Dump {};
 struct Object { std::string name; };
 struct Screenshot { std::string file; };
+struct StatsRestart {};
 }  // namespace scenario
 
 using ScenarioAction =
     std::variant<scenario::Wait, scenario::Frames, scenario::Press, scenario::Key, scenario::TouchDown,
                  scenario::TouchMove, scenario::TouchUp, scenario::JoystickAttach, scenario::JoystickHat,
                  scenario::JoystickButton, scenario::Pref, scenario::Network, scenario::Ads, scenario::AdFinish,
-                 scenario::AdClose, scenario::BotSteer, scenario::Dump, scenario::Object, scenario::Screenshot>;
+                 scenario::AdClose, scenario::BotSteer, scenario::Dump, scenario::Object, scenario::Screenshot,
+                 scenario::StatsRestart>;
 
 struct ScenarioCommand {
   int line;

@@ -143,6 +143,10 @@ std::string ScenarioRunner::execute(const ScenarioAction& action) {
             app_.set_bot_steering(c.on);
             return {};
           },
+          [&](const StatsRestart&) -> std::string {
+            app_.restart_stats();
+            return {};
+          },
           [&](const Dump&) -> std::string {
             std::cout << dump_state(world, app_.prefs(), app_.ads()).dump() << std::endl;
             return {};

@@ -52,6 +52,13 @@ void FrameStats::record(double frame_seconds, double cpu_seconds) {
   next_ = (next_ + 1) % k_capacity;
 }
 
+void FrameStats::restart() {
+  frame_seconds_.clear();
+  cpu_seconds_.clear();
+  next_ = 0;
+  seen_ = std::max(seen_, k_warm_up_frames);
+}
+
 FrameStatsSummary FrameStats::summary() const {
   return FrameStatsSummary{.frames = frame_seconds_.size(),
                            .frame_median_ms = percentile(frame_seconds_, 0.5) * 1e3,

@@ -29,6 +29,8 @@ class FrameStats final {
   void frame_done();
   // Records one frame directly (tests, and callers with their own clocks).
   void record(double frame_seconds, double cpu_seconds);
+  // Forgets the figures so far; the next frame is measured without a new warm-up.
+  void restart();
   FrameStatsSummary summary() const;
   // Prints the summary as one human-readable line and one JSON line.
   void print(std::ostream& out) const;

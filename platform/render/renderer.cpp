@@ -1138,6 +1138,10 @@ void Renderer::set_ui_draw_list(const UiDrawList* list) {
   gl_->ui = list;
 }
 
+void Renderer::restart_frame_stats() {
+  if (gl_->stats) gl_->stats->restart();
+}
+
 const FrameStats* Renderer::frame_stats() const {
   return gl_->stats ? &*gl_->stats : nullptr;
 }

@@ -45,6 +45,8 @@ class Renderer final : public System {
   bool screenshot(const std::filesystem::path& path, std::string& error);
   // The frame-time figures, or null when stats are off.
   const FrameStats* frame_stats() const;
+  // The frame-time figures start over (nothing when stats are off).
+  void restart_frame_stats();
   // Draw calls issued for the last frame (a budget figure for tests and benchmarks).
   size_t draw_calls() const;
 

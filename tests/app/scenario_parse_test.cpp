@@ -27,9 +27,10 @@ TEST(ScenarioParse, ReadsEveryCommandOfTheContract) {
       "dump\n"
       "object PLayer_Left\n"
       "screenshot out.png\n"
+      "stats restart\n"
       "\n");
   ASSERT_EQ(parse.error, "");
-  ASSERT_EQ(parse.commands.size(), 19u);
+  ASSERT_EQ(parse.commands.size(), 20u);
   EXPECT_EQ(parse.commands[0].line, 2);
   EXPECT_DOUBLE_EQ(std::get<scenario::Wait>(parse.commands[0].action).seconds, 4.2);
   EXPECT_EQ(std::get<scenario::Press>(parse.commands[2].action).operation, "ShopButtonScript.CloseButton");
@@ -40,7 +41,8 @@ TEST(ScenarioParse, ReadsEveryCommandOfTheContract) {
             "Microntek              USB Joystick          ");
   EXPECT_EQ(std::get<scenario::JoystickButton>(parse.commands[9].action).number, 4);
   EXPECT_EQ(std::get<scenario::Pref>(parse.commands[10].action).value, 7);
-  EXPECT_EQ(parse.commands.back().line, 20);
+  EXPECT_TRUE(std::holds_alternative<scenario::StatsRestart>(parse.commands.back().action));
+  EXPECT_EQ(parse.commands.back().line, 21);
 }
 
 TEST(ScenarioParse, NamesTheLineAndTheReason) {
@@ -61,11 +63,13 @@ TEST(ScenarioParse, NamesTheLineAndTheReason) {
       {"joystick attach \"Microntek", "line 1: unterminated quoted name"},
       {"joystick hat up", "line 1: joystick hat takes left, right or centered, got 'up'"},
       {"joystick button 0 down", "line 1: joystick button N counts from 1 to 32, got '0'"},
-      {"pref jems_value 99999999999", "line 1: pref VALUE is a signed 32-bit whole number, got '99999999999'"},
+      {"pref jems_value 99999999999",
+       "line 1: pref VALUE is a signed 32-bit whole number, got '99999999999'"},
       {"network wifi", "line 1: network takes offline, lan or carrier, got 'wifi'"},
       {"ad skip", "line 1: ad takes finish or close, got 'skip'"},
       {"bot steer maybe", "line 1: expected 'bot steer on|off'"},
       {"dump now", "line 1: expected 'dump'"},
+      {"stats reset", "line 1: expected 'stats restart'"},
       {"\n\n# only comments\nobject", "line 4: expected 'object NAME'"},
   };
   for (const Case& c : cases) {

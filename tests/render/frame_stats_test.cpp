@@ -34,6 +34,17 @@ TEST(FrameStats, EmptyAndOverflowingRecordsStaySane) {
   EXPECT_NEAR(s.frame_median_ms, 10.0, 1e-9);
 }
 
+TEST(FrameStats, RestartForgetsEarlierFramesWithoutASecondWarmUp) {
+  FrameStats stats;
+  for (size_t i = 0; i < FrameStats::k_warm_up_frames + 50; ++i) stats.record(0.001, 0.0);  // a cheap screen
+  stats.restart();
+  for (int i = 0; i < 5; ++i) stats.record(0.008, 0.004);
+  const FrameStatsSummary s = stats.summary();
+  EXPECT_EQ(s.frames, 5u);
+  EXPECT_NEAR(s.frame_median_ms, 8.0, 1e-9);
+  EXPECT_NEAR(s.cpu_p95_ms, 4.0, 1e-9);
+}
+
 TEST(FrameStats, FrameDoneMeasuresBetweenMarks) {
   FrameStats stats;
   for (size_t i = 0; i < FrameStats::k_warm_up_frames + 3; ++i) stats.frame_done();
