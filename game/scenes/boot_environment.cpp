@@ -9,6 +9,7 @@
 #include "game/economy/environment_scripts.h"
 #include "game/scenes/level_file.h"
 #include "platform/render/camera.h"
+#include "platform/render/cloud_puff.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 
@@ -134,16 +135,14 @@ void build_scenery(World& world, GameObject& variant, const BandLook& look) {
               .corner_radius = 0.4f,
               .receives_blob_shadow = false});
 
-  const Material puff{
-      .base_color = look.cloud, .emissive = look.cloud * 0.35f, .alpha = 0.82f, .glossiness = 0.0f};
   const glm::vec3 puffs[][2] = {
       {{-7.0f, -4.2f, 22.0f}, {6.0f, 1.8f, 4.5f}},
       {{8.0f, -5.0f, 28.0f}, {7.0f, 2.0f, 5.0f}},
       {{-9.5f, -6.5f, 44.0f}, {9.0f, 2.4f, 6.0f}},
   };
   for (const auto& [position, size] : puffs)
-    add_mesh(world, variant, "BootCloud", position, size,
-             {.mesh = MeshKind::sphere, .material = puff, .receives_blob_shadow = false});
+    world.create({.name = "BootCloud", .parent = &variant, .position = position, .scale = size})
+        .add<CloudPuff>(CloudPuffSettings{.color = look.cloud * 1.45f});
 }
 
 GameObject& build_variant(World& world, int band) {

@@ -20,6 +20,7 @@
 #include "engine/world.h"
 #include "platform/device/log.h"
 #include "platform/render/camera.h"
+#include "platform/render/cloud_puff.h"
 #include "platform/render/gl_shaders.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/meshes.h"
@@ -76,6 +77,12 @@ struct ShadowCaster {
   float radius;
 };
 
+struct PuffPatch {
+  float distance;
+  glm::vec3 centre, across, along;  // across and along: half the patch's width and depth
+  glm::vec4 color;                  // premultiplied
+};
+
 // How a UI quad is filled. A software rasterizer pays dearly for every texel it filters, so quads whose
 // texels are all one colour (the middles of nine-sliced panels) are drawn without their texture, and
 // quads shown texel for texel (text) are sampled without filtering.
@@ -116,22 +123,24 @@ struct UiTextureEntry {
   bool opaque = false;  // every texel's alpha is full
 };
 
-// --- the sprite atlas: soft disc, shaded piece, soft band, solid paper
+// --- the sprite atlas: soft disc, shaded piece, soft band, solid paper, cloud
 
-constexpr int k_atlas_size = 128;
+constexpr int k_atlas_width = 192;
+constexpr int k_atlas_height = 128;
 // Cells in atlas texels: x, y, width, height.
 constexpr glm::ivec4 k_disc_cell{0, 0, 64, 64};
 constexpr glm::ivec4 k_piece_cell{64, 0, 64, 64};
 constexpr glm::ivec4 k_band_cell{0, 64, 64, 64};
 constexpr glm::ivec4 k_solid_cell{64, 64, 64, 64};
+constexpr glm::ivec4 k_cloud_cell{128, 0, 64, 64};
 // The cloud layer's density, tiling in both directions.
 constexpr int k_cloud_size = 256;
 constexpr float k_cloud_tile = 150.0f;  // world units one tile covers
 
 // Texture coordinates of a cell, pulled in by a texel so linear filtering never reads a neighbour.
 glm::vec4 cell_uv(const glm::ivec4& cell) {
-  const float s = 1.0f / k_atlas_size;
-  return {(cell.x + 1) * s, (cell.y + 1) * s, (cell.x + cell.z - 1) * s, (cell.y + cell.w - 1) * s};
+  const glm::vec2 s(1.0f / k_atlas_width, 1.0f / k_atlas_height);
+  return {(cell.x + 1) * s.x, (cell.y + 1) * s.y, (cell.x + cell.z - 1) * s.x, (cell.y + cell.w - 1) * s.y};
 }
 
 float hash01(int x, int y, uint32_t seed) {
@@ -173,10 +182,10 @@ std::vector<uint8_t> build_clouds() {
 }
 
 std::vector<uint8_t> build_atlas() {
-  std::vector<uint8_t> rgba(k_atlas_size * k_atlas_size * 4, 0);
+  std::vector<uint8_t> rgba(k_atlas_width * k_atlas_height * 4, 0);
   const auto put = [&](int x, int y, glm::vec3 rgb, float alpha) {
     alpha = std::clamp(alpha, 0.0f, 1.0f);
-    uint8_t* p = &rgba[(static_cast<size_t>(y) * k_atlas_size + x) * 4];
+    uint8_t* p = &rgba[(static_cast<size_t>(y) * k_atlas_width + x) * 4];
     for (int i = 0; i < 3; ++i)
       p[i] = static_cast<uint8_t>(std::lround(std::clamp(rgb[i], 0.0f, 1.0f) * alpha * 255));
     p[3] = static_cast<uint8_t>(std::lround(alpha * 255));
@@ -212,6 +221,11 @@ std::vector<uint8_t> build_atlas() {
     put(x, y, glm::vec3(1), glm::smoothstep(0.0f, 0.6f, 1 - std::abs(p.x)));
   });
   each(k_solid_cell, [&](int x, int y, glm::vec2) { put(x, y, glm::vec3(1), 1.0f); });
+  // A cloud patch: a full middle that thins out towards the rim, a touch brighter towards the far side.
+  each(k_cloud_cell, [&](int x, int y, glm::vec2 p) {
+    const float r = glm::length(p);
+    put(x, y, glm::vec3(0.9f + 0.1f * p.y), 1.0f - glm::smoothstep(0.6f, 1.0f, r));
+  });
   return rgba;
 }
 
@@ -289,6 +303,8 @@ struct Renderer::Gl {
   std::vector<MeshRenderer*> mesh_components;
   std::vector<const TrailRenderer*> trails;
   std::vector<const ParticleSystem*> particle_systems;
+  std::vector<const CloudPuff*> puffs;
+  std::vector<PuffPatch> puff_patches;
   const Camera* camera = nullptr;
   bool has_camera = false;
   CameraSettings look;
@@ -299,7 +315,7 @@ struct Renderer::Gl {
   std::vector<Box3> receivers;
   std::vector<ShadowCaster> casters;
   std::vector<SpriteVertex> sprites;
-  Range shadows, trail_quads, particle_quads;
+  Range shadows, puff_quads, trail_quads, particle_quads;
   glm::vec4 cloud_plane{0.0f};                   // height below the eye, 1 / tile size, texture offset
   std::array<bool, k_sky_rows> sky_row_clear{};  // no cloud reaches any corner of the row
   std::vector<UiVertex> ui_vertices;
@@ -324,6 +340,8 @@ struct Renderer::Gl {
     mesh_components.reserve(1024);
     trails.reserve(16);
     particle_systems.reserve(64);
+    puffs.reserve(64);
+    puff_patches.reserve(64);
     ui_textures.reserve(256);
   }
   ~Gl();
@@ -333,6 +351,7 @@ struct Renderer::Gl {
   void walk(GameObject& object);
   void add_mesh(const MeshRenderer& renderer, const std::array<glm::vec4, 6>& planes);
   void build_shadows();
+  void build_puffs();
   void build_trails(double time);
   void build_particles();
   void build_ui();
@@ -501,7 +520,7 @@ bool Renderer::Gl::init(std::string& error) {
   glGenVertexArrays(1, &sky_vao);
   glBindVertexArray(0);
 
-  atlas = make_texture(k_atlas_size, k_atlas_size, atlas_pixels.get().data());
+  atlas = make_texture(k_atlas_width, k_atlas_height, atlas_pixels.get().data());
   glGenTextures(1, &clouds);
   glBindTexture(GL_TEXTURE_2D, clouds);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -553,6 +572,8 @@ void Renderer::Gl::walk(GameObject& object) {
       trails.push_back(trail);
     else if (auto* particles = dynamic_cast<ParticleSystem*>(c))
       particle_systems.push_back(particles);
+    else if (auto* puff = dynamic_cast<CloudPuff*>(c))
+      puffs.push_back(puff);
     else if (auto* cam = dynamic_cast<Camera*>(c); cam && !camera)
       camera = cam;
   }
@@ -632,6 +653,32 @@ void Renderer::Gl::build_shadows() {
                 {centre.x + half, y, centre.z + half}, {centre.x - half, y, centre.z + half}, uv,
                 glm::vec4(0.02f, 0.03f, 0.12f, 1.0f) * alpha);
   }
+}
+
+void Renderer::Gl::build_puffs() {
+  puff_patches.clear();
+  const std::array<glm::vec4, 6> planes = frustum_planes(view_proj);
+  for (const CloudPuff* puff : puffs) {
+    const glm::mat4 world = puff->game_object().world_matrix();
+    // Tilted up at the far side by its half height, a patch looks as thick from above as the round cloud
+    // it stands for.
+    const glm::vec3 across = glm::vec3(world[0]) * 0.5f;
+    const glm::vec3 along =
+        glm::vec3(world[2]) * 0.5f + glm::vec3(0.0f, 0.5f * glm::length(glm::vec3(world[1])), 0.0f);
+    const glm::vec3 centre(world[3]);
+    const float radius = std::max(glm::length(across), glm::length(along));
+    const float distance = glm::length(centre - eye);
+    if (distance - radius > look.fog_end || !sphere_visible(planes, centre, radius)) continue;
+    const CloudPuffSettings& s = puff->settings();
+    puff_patches.push_back({distance, centre, across, along, premultiplied(glm::vec4(s.color, s.alpha))});
+  }
+  // Blended over one another, so the furthest go first.
+  std::sort(puff_patches.begin(), puff_patches.end(),
+            [](const PuffPatch& a, const PuffPatch& b) { return a.distance > b.distance; });
+  const glm::vec4 uv = cell_uv(k_cloud_cell);
+  for (const PuffPatch& p : puff_patches)
+    sprite_quad(p.centre - p.across - p.along, p.centre + p.across - p.along, p.centre + p.across + p.along,
+                p.centre - p.across + p.along, uv, p.color);
 }
 
 void Renderer::Gl::build_trails(double time) {
@@ -823,6 +870,7 @@ void Renderer::Gl::collect(World& world) {
   mesh_components.clear();
   trails.clear();
   particle_systems.clear();
+  puffs.clear();
   opaque.clear();
   transparent.clear();
   receivers.clear();
@@ -870,6 +918,7 @@ void Renderer::Gl::collect(World& world) {
                             glm::fract(glm::vec2(eye.x, eye.z) / k_cloud_tile) + drift);
     find_clear_sky_rows();
     mark(shadows, [&] { build_shadows(); });
+    mark(puff_quads, [&] { build_puffs(); });
     mark(trail_quads, [&] { build_trails(world.time()); });
     mark(particle_quads, [&] { build_particles(); });
   }
@@ -1064,6 +1113,7 @@ void Renderer::Gl::draw() {
     draw_meshes(transparent, false, true);
 
     sprite_state();
+    draw_sprites(puff_quads);
     draw_sprites(trail_quads);
     draw_sprites(particle_quads);
   }

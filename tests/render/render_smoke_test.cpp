@@ -12,6 +12,7 @@
 
 #include "engine/world.h"
 #include "platform/render/camera.h"
+#include "platform/render/cloud_puff.h"
 #include "platform/render/demo_scene.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/renderer.h"
@@ -158,6 +159,31 @@ TEST_F(RenderSmoke, UiQuadsDrawOverTheSceneInOrderAndBlend) {
   world_.frame(1.0 / 60.0);
   image = shoot("ui2.png");
   EXPECT_LE(distance(image.at(310, 320), {0, 255, 0}), 2) << str(image.at(310, 320));
+}
+
+TEST_F(RenderSmoke, ACloudPuffIsItsColourAtTheMiddleAndFadesIntoTheSkyAtItsRim) {
+  // Looking straight down at a red patch 20 wide, 40 below, over a sky without fog or clouds.
+  GameObject& eye = world_.create({.name = "Eye",
+                                   .position = {0, 40, 0},
+                                   .rotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0))});
+  eye.add<Camera>(CameraSettings{.fog_start = 500.0f, .fog_end = 600.0f, .clouds = false});
+  world_.create({.name = "Puff", .scale = {20, 1, 20}})
+      .add<CloudPuff>(CloudPuffSettings{.color = {1, 0, 0}, .alpha = 1.0f});
+  world_.frame(1.0 / 60.0);
+  const Image image = shoot("puff.png");
+  const Camera* camera = eye.get<Camera>();
+  const glm::vec2 size(image.width, image.height);
+  const auto pixel = [&](glm::vec3 world_point) {
+    const glm::vec3 p = camera->world_to_screen(world_point, size);
+    return image.at(static_cast<int>(p.x), static_cast<int>(p.y));
+  };
+  EXPECT_GT(pixel({0, 0, 0}).r, 200) << str(pixel({0, 0, 0}));
+  EXPECT_LT(pixel({0, 0, 0}).b, 40) << str(pixel({0, 0, 0}));
+  // Most of the way out the sky shows through; past the rim it is all sky.
+  const glm::ivec3 near_rim = pixel({8.5f, 0, 0}), outside = pixel({11.0f, 0, 0});
+  EXPECT_GT(near_rim.b, pixel({0, 0, 0}).b + 40) << str(near_rim);
+  EXPECT_LT(near_rim.r - near_rim.b, pixel({0, 0, 0}).r - pixel({0, 0, 0}).b) << str(near_rim);
+  EXPECT_GT(outside.b, outside.r) << str(outside);
 }
 
 TEST_F(RenderSmoke, WithoutACameraOnlyTheUiIsDrawn) {
