@@ -58,7 +58,8 @@ Application::Application(Options options) : options_(std::move(options)) {
   if (options_.network) device_->set_reachability_override(network_reachability_from_name(*options_.network));
   input_ = std::make_unique<Input>(
       InputDesc{.screen_width = options_.window_width, .screen_height = options_.window_height});
-  audio_ = std::make_unique<Audio>(AudioDesc{.silent = options_.headless});
+  // A window's sound device opens after its first frame (see run_frame).
+  if (options_.headless) audio_ = std::make_unique<Audio>(AudioDesc{.silent = true});
   ads_ = std::make_unique<SimulatedAdNetwork>(SimulatedAdNetworkDesc{
       .device = device_.get(),
       .mode = ad_mode_from_name(options_.ads.value_or(options_.headless || options_.bot ? "nofill" : "fill"))
@@ -141,11 +142,19 @@ void Application::restart_stats() {
   if (renderer_) renderer_->restart_frame_stats();
 }
 
+void Application::open_audio() {
+  audio_ = std::make_unique<Audio>(AudioDesc{});
+  world_->services().audio = audio_.get();
+}
+
 void Application::run_frame() {
   if (bot_steering_) bot_steering_->before_frame();
   if (run_stats_) run_stats_->frame_begin();
   world_->frame(next_frame_seconds());
   if (run_stats_) run_stats_->frame_done();
+  // Probing the system's sound drivers takes about a tenth of a second; the first frame (the loading
+  // screen, which makes no sound) reaches the screen first.
+  if (!audio_) open_audio();
   follow_pause_state();
   follow_window_size();
 }

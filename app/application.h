@@ -54,6 +54,7 @@ class Application final {
   // Opens the window and the renderer; false (with the reason on stderr) when there is no display.
   bool open_window();
   void follow_window_size();
+  void open_audio();
 
   Options options_;
   // The services outlive the world, whose components reach them to the last.
