@@ -6,7 +6,6 @@
 #include <iostream>
 
 #include "app/application.h"
-#include "app/bot_planner.h"
 #include "game/economy/point_script.h"
 #include "game/runner/player_follower.h"
 #include "game/runner/runner_rig.h"
@@ -54,7 +53,7 @@ void BotSteering::before_frame() {
   const PlanSettings settings{.frame_seconds = dt};
   const auto course = reader_.read(world_, settings.horizon_seconds);
   if (!course) return release();
-  const BallPlans plans = plan_balls(*course, settings);
+  const BallPlans& plans = planner_.plan(*course, settings);
   int left = plans.left.move;
   const int right = plans.right.move;
   // The gate opens on the first key; that frame moves nothing, and the next plan may let it go again.

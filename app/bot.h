@@ -17,6 +17,7 @@
 #include <ostream>
 
 #include "app/bot_course.h"
+#include "app/bot_planner.h"
 
 namespace sky {
 
@@ -42,6 +43,7 @@ class BotSteering final {
   World& world_;
   Input& input_;
   CourseReader reader_;
+  Planner planner_;
   bool held_[4] = {false, false, false, false};
 };
 

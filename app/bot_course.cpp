@@ -76,21 +76,24 @@ void CourseReader::collect(World& world) {
   }
 }
 
-std::optional<Course> CourseReader::read(World& world, float horizon_seconds) {
+const Course* CourseReader::read(World& world, float horizon_seconds) {
   if (!rig_ || !controller_ || !left_ || !right_) {
     rig_ = world.find("Player");
     controller_ = rig_ ? rig_->get<PlayerController>() : nullptr;
-    if (!controller_ || !controller_->Player_Left || !controller_->Player_Right) return std::nullopt;
+    if (!controller_ || !controller_->Player_Left || !controller_->Player_Right) return nullptr;
     left_ = controller_->Player_Left->get<MyTochLeftScript>();
     right_ = controller_->Player_Right->get<MyTochRightScript>();
-    if (!left_ || !right_) return std::nullopt;
+    if (!left_ || !right_) return nullptr;
     collect(world);
   }
-  Course course{
-      .forward_speed = controller_->forwSpeed,
-      .side_speed = controller_->sideSpeed,
-      .left = {.position = left_->game_object().position(), .minX = left_->minX, .maxX = left_->maxX},
-      .right = {.position = right_->game_object().position(), .minX = right_->minX, .maxX = right_->maxX}};
+  Course& course = course_;
+  course.forward_speed = controller_->forwSpeed;
+  course.side_speed = controller_->sideSpeed;
+  course.left = {.position = left_->game_object().position(), .minX = left_->minX, .maxX = left_->maxX};
+  course.right = {.position = right_->game_object().position(), .minX = right_->minX, .maxX = right_->maxX};
+  course.track.clear();
+  course.obstacles.clear();
+  course.gems.clear();
   const float z_min = course.left.position.z - k_look_behind;
   const float z_max = course.left.position.z + course.forward_speed * horizon_seconds + k_look_ahead;
   const auto near = [&](const CourseBox& box) {
@@ -128,7 +131,7 @@ std::optional<Course> CourseReader::read(World& world, float horizon_seconds) {
       const glm::vec3 p = gem->position();
       if (p.z >= z_min && p.z <= z_max) course.gems.push_back(p);
     }
-  return course;
+  return &course;
 }
 
 }  // namespace sky

@@ -68,8 +68,8 @@ struct Course {
 class CourseReader final {
  public:
   // The course as it stands, from a little behind the balls to as far as the rig goes in
-  // `horizon_seconds`; nothing when no level rig is running.
-  std::optional<Course> read(World& world, float horizon_seconds);
+  // `horizon_seconds`; null when no level rig is running. It holds until the next call.
+  const Course* read(World& world, float horizon_seconds);
 
  private:
   struct Piece {
@@ -92,6 +92,8 @@ class CourseReader final {
   std::vector<Piece> track_;
   std::vector<Hazard> obstacles_;
   std::vector<Ref<GameObject>> gems_;
+  // Kept from frame to frame so that its lists reuse their memory.
+  Course course_;
 };
 
 }  // namespace sky

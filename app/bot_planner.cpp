@@ -27,47 +27,48 @@ struct Span {
 };
 using Spans = std::vector<Span>;
 
-void subtract(Spans& spans, Span cut) {
-  Spans out;
-  out.reserve(spans.size() + 1);
+// The span operations keep their results sorted and apart, and work through `scratch` so that they
+// reuse memory from frame to frame.
+void subtract(Spans& spans, Span cut, Spans& scratch) {
+  scratch.clear();
   for (const Span& s : spans) {
     if (cut.hi <= s.lo || cut.lo >= s.hi) {
-      out.push_back(s);
+      scratch.push_back(s);
       continue;
     }
-    if (cut.lo > s.lo) out.push_back({s.lo, cut.lo});
-    if (cut.hi < s.hi) out.push_back({cut.hi, s.hi});
+    if (cut.lo > s.lo) scratch.push_back({s.lo, cut.lo});
+    if (cut.hi < s.hi) scratch.push_back({cut.hi, s.hi});
   }
-  spans = std::move(out);
+  spans.swap(scratch);
 }
 
-void intersect(Spans& spans, const Spans& other) {
-  Spans out;
+void intersect(Spans& spans, const Spans& other, Spans& scratch) {
+  scratch.clear();
   size_t a = 0;
   size_t b = 0;
   while (a < spans.size() && b < other.size()) {
     const float lo = std::max(spans[a].lo, other[b].lo);
     const float hi = std::min(spans[a].hi, other[b].hi);
-    if (lo < hi) out.push_back({lo, hi});
+    if (lo < hi) scratch.push_back({lo, hi});
     if (spans[a].hi < other[b].hi)
       ++a;
     else
       ++b;
   }
-  spans = std::move(out);
+  spans.swap(scratch);
 }
 
 // Spans added one by one, merged where they touch.
-Spans unite(Spans spans) {
+void unite(Spans& spans) {
   std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.lo < b.lo; });
-  Spans out;
+  size_t out = 0;
   for (const Span& s : spans) {
-    if (!out.empty() && s.lo <= out.back().hi)
-      out.back().hi = std::max(out.back().hi, s.hi);
+    if (out > 0 && s.lo <= spans[out - 1].hi)
+      spans[out - 1].hi = std::max(spans[out - 1].hi, s.hi);
     else
-      out.push_back(s);
+      spans[out++] = s;
   }
-  return out;
+  spans.resize(out);
 }
 
 // A track piece's top face: where it crosses the line at `z`, its x span and its height there.
@@ -127,12 +128,22 @@ std::optional<Span> line_in_box(glm::vec2 p0, glm::vec2 d, glm::vec2 h) {
   return Span{lo, hi};
 }
 
-// The x span, at height y, of ball centres that come within `reach` of an upright box turned by `angle`
-// degrees about z: the line y = const against the box grown by a rounded border of `reach`.
-std::optional<Span> blocked_at_height(glm::vec2 center, glm::vec2 half, float angle, float y, float reach) {
+// A box's turn about z, as the cosine and sine of its angle in degrees.
+struct Turn {
+  float cos;
+  float sin;
+};
+
+Turn turn_of(float angle) {
   const float a = glm::radians(angle);
-  const float c = std::cos(a);
-  const float s = std::sin(a);
+  return {std::cos(a), std::sin(a)};
+}
+
+// The x span, at height y, of ball centres that come within `reach` of an upright box at `turn`: the line
+// y = const against the box grown by a rounded border of `reach`.
+std::optional<Span> blocked_at_height(glm::vec2 center, glm::vec2 half, Turn turn, float y, float reach) {
+  const float c = turn.cos;
+  const float s = turn.sin;
   const float dy = y - center.y;
   // The line in the box's own frame, measured from x = center.x.
   const glm::vec2 p0(s * dy, c * dy);
@@ -151,10 +162,8 @@ std::optional<Span> blocked_at_height(glm::vec2 center, glm::vec2 half, float an
   return Span{center.x + out.lo, center.x + out.hi};
 }
 
-// A shuttle's centre after each of `frames` frames, by its component's own rule.
-std::vector<glm::vec3> shuttle_track(const CourseObstacle& o, float dt, int frames) {
-  std::vector<glm::vec3> out;
-  out.reserve(static_cast<size_t>(frames) + 1);
+// A shuttle's centre after each of `frames` frames, by its component's own rule, appended to `out`.
+void shuttle_track(const CourseObstacle& o, float dt, int frames, std::vector<glm::vec3>& out) {
   glm::vec3 p = o.box.center;
   int side = o.side;
   const auto xy = [](const glm::vec3& a, const glm::vec3& b) {
@@ -170,74 +179,102 @@ std::vector<glm::vec3> shuttle_track(const CourseObstacle& o, float dt, int fram
     if (xy(p, o.to) <= Circle_01_anim_Script::k_turn_distance) side = 1;
     out.push_back(p);
   }
-  return out;
 }
 
-struct Choice {
-  int reach = 0;  // steps the path stays safe
-  float cost = 0.0f;
-  int move = 0;
-  bool better_than(const Choice& other) const {
-    return reach != other.reach ? reach > other.reach : cost < other.cost;
-  }
+// Between two paths, the one that stays safe longer, then the cheaper.
+bool better(int reach, float cost, int than_reach, float than_cost) {
+  return reach != than_reach ? reach > than_reach : cost < than_cost;
+}
+
+// An obstacle's motion over the forecast: where its shuttle track starts in `Buffers::shuttles`, its
+// turn now, and for one that does not spin that turn's cosine and sine, the same in every frame.
+struct Motion {
+  size_t track = 0;
+  float turn = 0.0f;
+  Turn fixed{};
 };
 
+}  // namespace
+
 // What the next seconds hold for any ball, step by step: the safe x (on a track piece, away from its
-// edges, clear of every obstacle where it will be, in every frame of the step) and the gems within reach.
-struct Forecast {
+// edges, clear of every obstacle where it will be, in every frame of the step) and the gems within reach;
+// and the working memory of the forecast and of one ball's lattice.
+struct Planner::Buffers {
   int steps = 0;
   std::vector<Spans> safe;
   std::vector<Spans> gems;
+
+  std::vector<Slab> slabs;
+  std::vector<Motion> motions;
+  std::vector<glm::vec3> shuttles;
+  Spans frame;
+  Spans scratch;
+
+  // One ball's lattice, step by step and cell by cell: the first and last cell of the safe span the cell
+  // lies in (none: -1), what its closeness to a hazard costs, its gems; and the best path from there to
+  // the horizon: the steps it stays safe, its cost and its first move.
+  std::vector<int> first;
+  std::vector<int> last;
+  std::vector<float> near;
+  std::vector<float> gems_at;
+  std::vector<int> reach;
+  std::vector<float> cost;
+  std::vector<int> move;
 };
 
-Forecast forecast(const Course& course, const PlanSettings& settings) {
+void Planner::forecast(const Course& course, const PlanSettings& settings) {
+  Buffers& out = *buffers_;
   const float dt = settings.frame_seconds;
   const int per_step = settings.frames_per_step;
-  Forecast out;
   out.steps = std::max(1, static_cast<int>(std::lround(settings.horizon_seconds / (dt * per_step))));
   const int frames = out.steps * per_step;
   const float r = k_ball_radius;
   const float reach = r + settings.obstacle_margin;
 
-  std::vector<Slab> slabs;
-  slabs.reserve(course.track.size());
-  for (const CourseBox& piece : course.track) slabs.push_back(slab_of(piece));
-  std::vector<std::vector<glm::vec3>> shuttles(course.obstacles.size());
-  std::vector<float> turns(course.obstacles.size(), 0.0f);
-  for (size_t i = 0; i < course.obstacles.size(); ++i) {
-    const CourseObstacle& o = course.obstacles[i];
-    if (o.motion == CourseMotion::shuttle) shuttles[i] = shuttle_track(o, dt, frames);
+  out.slabs.clear();
+  for (const CourseBox& piece : course.track) out.slabs.push_back(slab_of(piece));
+  out.motions.clear();
+  out.shuttles.clear();
+  for (const CourseObstacle& o : course.obstacles) {
+    Motion motion{.track = out.shuttles.size()};
+    if (o.motion == CourseMotion::shuttle) shuttle_track(o, dt, frames, out.shuttles);
     const glm::vec3 bar = o.box.rotation * glm::vec3(1.0f, 0.0f, 0.0f);
-    turns[i] = o.motion == CourseMotion::spinner ? o.angle : glm::degrees(std::atan2(bar.y, bar.x));
+    motion.turn = o.motion == CourseMotion::spinner ? o.angle : glm::degrees(std::atan2(bar.y, bar.x));
+    if (o.motion != CourseMotion::spinner) motion.fixed = turn_of(motion.turn + 0.0f);
+    out.motions.push_back(motion);
   }
 
   out.safe.resize(static_cast<size_t>(out.steps));
   out.gems.resize(static_cast<size_t>(out.steps));
+  for (Spans& gems : out.gems) gems.clear();
   const float z0 = course.left.position.z;
-  Spans frame;
+  Spans& frame = out.frame;
   for (int f = 0; f <= frames; ++f) {
     const float z = z0 + course.forward_speed * dt * static_cast<float>(f);
     frame.clear();
     float top = -std::numeric_limits<float>::infinity();
-    for (const Slab& slab : slabs)
+    for (const Slab& slab : out.slabs)
       if (auto cut = cut_track(slab, z)) {
         if (cut->x.hi - cut->x.lo > 2.0f * settings.edge_margin)
           frame.push_back({cut->x.lo + settings.edge_margin, cut->x.hi - settings.edge_margin});
         top = std::max(top, cut->top);
       }
-    frame = unite(std::move(frame));
+    unite(frame);
     // Both balls roll level: over a gap their height is the left ball's.
     const float y = std::isfinite(top) ? top + r : course.left.position.y;
     for (size_t i = 0; i < course.obstacles.size(); ++i) {
       const CourseObstacle& o = course.obstacles[i];
       if (o.opens_at_z && z >= *o.opens_at_z) continue;
-      const glm::vec3 c =
-          o.motion == CourseMotion::shuttle ? shuttles[i][static_cast<size_t>(f)] : o.box.center;
+      const Motion& motion = out.motions[i];
+      const glm::vec3 c = o.motion == CourseMotion::shuttle
+                              ? out.shuttles[motion.track + static_cast<size_t>(f)]
+                              : o.box.center;
       if (std::abs(z - c.z) > o.box.half.z + reach) continue;
-      const float angle =
-          turns[i] + (o.motion == CourseMotion::spinner ? o.rate * dt * static_cast<float>(f) : 0.0f);
-      if (auto blocked = blocked_at_height({c.x, c.y}, {o.box.half.x, o.box.half.y}, angle, y, reach))
-        subtract(frame, *blocked);
+      const Turn turn = o.motion == CourseMotion::spinner
+                            ? turn_of(motion.turn + o.rate * dt * static_cast<float>(f))
+                            : motion.fixed;
+      if (auto blocked = blocked_at_height({c.x, c.y}, {o.box.half.x, o.box.half.y}, turn, y, reach))
+        subtract(frame, *blocked, out.scratch);
     }
 
     // A frame at a step's edge belongs to both steps it joins.
@@ -246,7 +283,7 @@ Forecast forecast(const Course& course, const PlanSettings& settings) {
       if (f == k * per_step)
         step = frame;
       else
-        intersect(step, frame);
+        intersect(step, frame, out.scratch);
     }
     for (const glm::vec3& gem : course.gems) {
       const float dz = gem.z - z;
@@ -256,14 +293,14 @@ Forecast forecast(const Course& course, const PlanSettings& settings) {
       out.gems[static_cast<size_t>(k)].push_back({gem.x - half, gem.x + half});
     }
   }
-  for (Spans& gems : out.gems) gems = unite(std::move(gems));
-  return out;
+  for (Spans& gems : out.gems) unite(gems);
 }
 
-BallPlan plan_ball(const Forecast& forecast, const CourseBall& ball, float side_speed,
-                   const PlanSettings& settings) {
+void Planner::plan_ball(const CourseBall& ball, float side_speed, const PlanSettings& settings,
+                        BallPlan& plan) {
+  Buffers& b = *buffers_;
   const int per_step = settings.frames_per_step;
-  const int steps = forecast.steps;
+  const int steps = b.steps;
 
   // The lattice: the ball's x after any number of frames of a held key, within its range.
   const float w = std::max(side_speed * settings.frame_seconds, 1e-4f);
@@ -272,94 +309,126 @@ BallPlan plan_ball(const Forecast& forecast, const CourseBall& ball, float side_
   const int hi_cell = static_cast<int>(std::floor((ball.maxX - x0) / w + 1e-3f));
   const int cells = hi_cell - lo_cell + 1;
   const auto cell_x = [&](int c) { return x0 + static_cast<float>(c + lo_cell) * w; };
+  const auto at = [&](int k, int c) { return static_cast<size_t>(k * cells + c); };
 
-  // Per step and cell: the safe span it lies in, what its closeness to a hazard costs, the gems there.
-  // A move's closeness is that of its nearer end, as both lie in one span.
-  struct Cell {
-    int span = -1;
-    float near = 0.0f;
-    int gems = 0;
-  };
-  std::vector<Cell> table(static_cast<size_t>(steps * cells));
-  const auto cell = [&](int k, int c) -> Cell& { return table[static_cast<size_t>(k * cells + c)]; };
+  // The cells rise in x and a step's safe spans and gem spans are sorted and apart, so one sweep per
+  // step finds each cell's span. A move's closeness is that of its nearer end, as both lie in one span.
+  const size_t table = at(steps, 0);
+  b.first.assign(table, -1);
+  b.last.assign(table, -1);
+  b.near.assign(table, 0.0f);
+  b.gems_at.assign(table, 0.0f);
   for (int k = 0; k < steps; ++k) {
-    const Spans& safe = forecast.safe[static_cast<size_t>(k)];
+    const Spans& safe = b.safe[static_cast<size_t>(k)];
+    const Spans& gems = b.gems[static_cast<size_t>(k)];
+    size_t s = 0;
+    size_t g = 0;
+    int first = -1;
     for (int c = 0; c < cells; ++c) {
       const float x = cell_x(c);
-      Cell& here = cell(k, c);
-      for (size_t s = 0; s < safe.size(); ++s) {
-        if (x < safe[s].lo || x > safe[s].hi) continue;
-        here.span = static_cast<int>(s);
+      const size_t here = at(k, c);
+      const size_t was = s;
+      while (s < safe.size() && safe[s].hi < x) ++s;
+      if (s < safe.size() && safe[s].lo <= x) {
+        if (first < 0 || s != was) first = c;
+        b.first[here] = first;
         const float clearance = std::min(x - safe[s].lo, safe[s].hi - x);
-        if (clearance < k_near_distance) here.near = k_near_cost * (1.0f - clearance / k_near_distance);
+        if (clearance < k_near_distance) b.near[here] = k_near_cost * (1.0f - clearance / k_near_distance);
+      } else {
+        first = -1;
       }
-      for (const Span& g : forecast.gems[static_cast<size_t>(k)]) here.gems += g.lo <= x && x <= g.hi;
+      while (g < gems.size() && gems[g].hi < x) ++g;
+      if (g < gems.size() && gems[g].lo <= x) b.gems_at[here] = 1.0f;
+    }
+    for (int c = cells - 1; c >= 0; --c) {
+      const size_t here = at(k, c);
+      if (b.first[here] < 0) continue;
+      b.last[here] = c + 1 < cells && b.first[here + 1] == b.first[here] ? b.last[here + 1] : c;
     }
   }
 
-  // Best path from every cell and step to the horizon, worked backwards.
-  std::vector<Choice> best(static_cast<size_t>((steps + 1) * cells));
-  const auto choice_at = [&](int k, int c) -> Choice& { return best[static_cast<size_t>(k * cells + c)]; };
-  for (int c = 0; c < cells; ++c) choice_at(steps, c).reach = steps;
+  // Best path from every cell and step to the horizon, worked backwards. Holding still first, then ever
+  // larger moves within the span: the first of equals wins.
+  b.reach.assign(at(steps + 1, 0), 0);
+  b.cost.assign(at(steps + 1, 0), 0.0f);
+  b.move.assign(at(steps + 1, 0), 0);
+  for (int c = 0; c < cells; ++c) b.reach[at(steps, c)] = steps;
   for (int k = steps - 1; k >= 0; --k) {
+    const int* first = &b.first[at(k, 0)];
+    const int* last = &b.last[at(k, 0)];
+    const float* near = &b.near[at(k, 0)];
+    const float* gems = &b.gems_at[at(k, 0)];
+    const int* next_reach = &b.reach[at(k + 1, 0)];
+    const float* next_cost = &b.cost[at(k + 1, 0)];
+    int* reach = &b.reach[at(k, 0)];
+    float* cost = &b.cost[at(k, 0)];
+    int* move = &b.move[at(k, 0)];
     for (int c = 0; c < cells; ++c) {
-      Choice& here = choice_at(k, c);
-      const Cell& from = cell(k, c);
-      here = {.reach = k};
-      if (from.span < 0) continue;
-      bool any = false;
-      // Holding still first, then ever larger moves: the first of equals wins.
-      for (int n = 0; n <= 2 * per_step; ++n) {
-        const int m = (n % 2 == 1) ? -(n + 1) / 2 : n / 2;
-        const int to = c + m;
-        if (to < 0 || to >= cells || cell(k, to).span != from.span) continue;
-        const Cell& end = cell(k, to);
-        const Choice& next = choice_at(k + 1, to);
-        const float cost = next.cost + k_move_cost * static_cast<float>(std::abs(m)) +
-                           std::max(from.near, end.near) -
-                           k_gem_bonus * static_cast<float>(std::max(from.gems, end.gems));
-        const Choice candidate{.reach = next.reach, .cost = cost, .move = m};
-        if (!any || candidate.better_than(here)) here = candidate;
-        any = true;
+      int best_reach = k;
+      float best_cost = 0.0f;
+      int best_move = 0;
+      if (first[c] >= 0) {
+        const int lo = std::max(first[c], c - per_step) - c;
+        const int hi = std::min(last[c], c + per_step) - c;
+        for (int n = 0; n <= 2 * per_step; ++n) {
+          const int m = (n % 2 == 1) ? -(n + 1) / 2 : n / 2;
+          if (m < lo || m > hi) continue;
+          const int to = c + m;
+          const int r = next_reach[to];
+          const float total = next_cost[to] + k_move_cost * static_cast<float>(std::abs(m)) +
+                              std::max(near[c], near[to]) - k_gem_bonus * std::max(gems[c], gems[to]);
+          const bool take = (r > best_reach) | ((r == best_reach) & (total < best_cost));
+          best_reach = take ? r : best_reach;
+          best_cost = take ? total : best_cost;
+          best_move = take ? m : best_move;
+        }
       }
+      reach[c] = best_reach;
+      cost[c] = best_cost;
+      move[c] = best_move;
     }
   }
 
   // A ball already too close to a hazard has no safe first step; it still takes the move that leads to
   // the longest safe path from the next step on.
   int c = -lo_cell;
-  Choice& start = choice_at(0, c);
-  if (start.reach == 0) {
+  if (const size_t start = at(0, c); b.reach[start] == 0) {
     for (int m = -per_step; m <= per_step; ++m) {
       const int to = c + m;
-      if (to < 0 || to >= cells || cell(0, to).span < 0) continue;
-      const Choice& next = choice_at(1, to);
-      const Choice candidate{.reach = next.reach, .cost = next.cost, .move = m};
-      if (candidate.better_than(start)) start = candidate;
+      if (to < 0 || to >= cells || b.first[at(0, to)] < 0) continue;
+      const size_t next = at(1, to);
+      if (!better(b.reach[next], b.cost[next], b.reach[start], b.cost[start])) continue;
+      b.reach[start] = b.reach[next];
+      b.cost[start] = b.cost[next];
+      b.move[start] = m;
     }
   }
 
-  BallPlan plan;
+  plan.move = 0;
+  plan.safe = false;
+  plan.path.clear();
   plan.path.push_back(cell_x(c));
   for (int k = 0; k < steps; ++k) {
-    const Choice& choice = choice_at(k, c);
+    const int move = b.move[at(k, c)];
+    const int reach = b.reach[at(k, c)];
     if (k == 0) {
-      plan.move = choice.move > 0 ? 1 : choice.move < 0 ? -1 : 0;
-      plan.safe = choice.reach == steps;
+      plan.move = move > 0 ? 1 : move < 0 ? -1 : 0;
+      plan.safe = reach == steps;
     }
-    if (choice.reach == k && k > 0) break;
-    c += choice.move;
+    if (reach == k && k > 0) break;
+    c += move;
     plan.path.push_back(cell_x(c));
   }
-  return plan;
 }
 
-}  // namespace
+Planner::Planner() : buffers_(std::make_unique<Buffers>()) {}
+Planner::~Planner() = default;
 
-BallPlans plan_balls(const Course& course, const PlanSettings& settings) {
-  const Forecast ahead = forecast(course, settings);
-  return {.left = plan_ball(ahead, course.left, course.side_speed, settings),
-          .right = plan_ball(ahead, course.right, course.side_speed, settings)};
+const BallPlans& Planner::plan(const Course& course, const PlanSettings& settings) {
+  forecast(course, settings);
+  plan_ball(course.left, course.side_speed, settings, plans_.left);
+  plan_ball(course.right, course.side_speed, settings, plans_.right);
+  return plans_;
 }
 
 }  // namespace sky

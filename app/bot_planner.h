@@ -7,6 +7,9 @@
 // prefers gems, clearance from edges and obstacles, and little key work; with no safe path it takes the
 // one that stays safe longest.
 // It does not press keys or read the world: it works on a `Course` snapshot.
+// A `Planner` keeps its working buffers from one plan to the next, so planning every frame allocates
+// nothing once they have grown to a level's size.
+#include <memory>
 #include <vector>
 
 #include "app/bot_course.h"
@@ -34,7 +37,23 @@ struct BallPlans {
   BallPlan right;
 };
 
-// Plans both balls over the same forecast of the course.
-BallPlans plan_balls(const Course& course, const PlanSettings& settings = {});
+class Planner final {
+ public:
+  Planner();
+  ~Planner();
+  Planner(const Planner&) = delete;
+  Planner& operator=(const Planner&) = delete;
+
+  // Plans both balls over the same forecast of the course; the plans hold until the next call.
+  const BallPlans& plan(const Course& course, const PlanSettings& settings = {});
+
+ private:
+  struct Buffers;
+  void forecast(const Course& course, const PlanSettings& settings);
+  void plan_ball(const CourseBall& ball, float side_speed, const PlanSettings& settings, BallPlan& plan);
+
+  std::unique_ptr<Buffers> buffers_;
+  BallPlans plans_;
+};
 
 }  // namespace sky

@@ -107,12 +107,13 @@ TEST_P(BotSteeringTest, WinsTheLevelWithASafePlanAllTheWay) {
 
   BotSteering steering(world, input);
   CourseReader reader;
+  Planner planner;
   int unsafe_frames = 0;
   for (int frame = 0; frame < 60 * 20 && !PlayerFollower::isGameComplete && !PlayerFollower::isGameOver;
        ++frame) {
     if (auto course = reader.read(world, PlanSettings{}.horizon_seconds);
         course && PlayerController::isHandTouched) {
-      const BallPlans plans = plan_balls(*course);
+      const BallPlans& plans = planner.plan(*course);
       unsafe_frames += !plans.left.safe || !plans.right.safe;
     }
     steering.before_frame();
