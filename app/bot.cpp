@@ -105,7 +105,8 @@ bool Autopilot::before_frame() {
     press(k_close_ad);
     return true;
   }
-  if (app_.prefs().get_int(k_last_played_level, 1) >= k_all_levels_done && played_ == 0) {
+  // Only before any level: winning the last one stores the same mark while its line is still to come.
+  if (played_ == 0 && !rig_ && app_.prefs().get_int(k_last_played_level, 1) >= k_all_levels_done) {
     std::cerr << "bot: every level is already complete (stored level " << k_all_levels_done << ")\n";
     return false;
   }

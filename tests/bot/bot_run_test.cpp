@@ -19,7 +19,8 @@ int stored_level(const GameSandbox& sandbox) {
 }
 
 TEST(BotRun, WinsALevelOfEachBand) {
-  for (int level : {1, 21, 47}) {
+  // The last level too: its win shows the all-levels panel rather than the next level.
+  for (int level : {1, 21, 47, 60}) {
     SCOPED_TRACE("level " + std::to_string(level));
     GameSandbox sandbox;
     const GameRun run =
