@@ -53,9 +53,17 @@ struct Audio::Impl {
   int frequency = k_rate;
   int channels = 2;
   Uint16 format = AUDIO_S16SYS;
+  // A clip is read the way it plays: an effect decoded whole, a loop as a stream over its file.
+  struct Clip {
+    bool readable = false;  // a plain name with a file the mixer has not refused
+    Mix_Chunk* chunk = nullptr;
+    Mix_Music* stream = nullptr;
+  };
+
   std::filesystem::path clip_dir;
-  std::unordered_map<std::string, Mix_Chunk*, NameHash, std::equal_to<>> clips;  // null: missing
+  std::unordered_map<std::string, Clip, NameHash, std::equal_to<>> clips;
   std::vector<Voice> voices;
+  int music_voice = -1;  // the voice the music stream plays on
 
   bool open_device() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
@@ -74,22 +82,92 @@ struct Audio::Impl {
 
   bool valid(int voice) const { return mixer && voice >= 0 && voice < static_cast<int>(voices.size()); }
 
-  Mix_Chunk* clip(std::string_view name) {
-    if (auto it = clips.find(name); it != clips.end()) return it->second;
-    Mix_Chunk* chunk = nullptr;
-    if (!plain_name(name)) {
-      log_warning("audio: clip name \"" + std::string(name) + "\" is not a plain name; it plays as silence");
-    } else {
-      const auto path = clip_dir / (std::string(name) + ".wav");
+  std::filesystem::path clip_path(std::string_view name) const {
+    return clip_dir / (std::string(name) + ".wav");
+  }
+
+  // The clip's entry, checked once; null when it plays as silence.
+  Clip* find(std::string_view name) {
+    auto it = clips.find(name);
+    if (it == clips.end()) {
+      Clip clip;
       std::error_code error;
-      if (!std::filesystem::is_regular_file(path, error))
-        log_warning("audio: no clip \"" + std::string(name) + "\" at " + path.string() +
+      if (!plain_name(name))
+        log_warning("audio: clip name \"" + std::string(name) +
+                    "\" is not a plain name; it plays as silence");
+      else if (!std::filesystem::is_regular_file(clip_path(name), error))
+        log_warning("audio: no clip \"" + std::string(name) + "\" at " + clip_path(name).string() +
                     "; it plays as silence");
-      else if (!(chunk = Mix_LoadWAV(path.c_str())))
-        log_warning("audio: cannot read " + path.string() + " (" + Mix_GetError() + "); it plays as silence");
+      else
+        clip.readable = true;
+      it = clips.emplace(std::string(name), clip).first;
     }
-    clips.emplace(std::string(name), chunk);
-    return chunk;
+    return it->second.readable ? &it->second : nullptr;
+  }
+
+  void refuse(Clip& clip, std::string_view name) {
+    log_warning("audio: cannot read " + clip_path(name).string() + " (" + Mix_GetError() +
+                "); it plays as silence");
+    clip.readable = false;
+  }
+
+  Mix_Chunk* chunk(std::string_view name) {
+    Clip* clip = find(name);
+    if (!clip) return nullptr;
+    if (!clip->chunk && !(clip->chunk = Mix_LoadWAV(clip_path(name).c_str()))) refuse(*clip, name);
+    return clip->chunk;
+  }
+
+  Mix_Music* stream(std::string_view name) {
+    Clip* clip = find(name);
+    if (!clip) return nullptr;
+    if (!clip->stream) {
+      if (!(clip->stream = Mix_LoadMUS(clip_path(name).c_str())))
+        refuse(*clip, name);
+      else
+        log_debug("audio: \"" + std::string(name) + "\" streams from " + clip_path(name).string());
+    }
+    return clip->stream;
+  }
+
+  bool holds_music(int voice) const { return voice == music_voice; }
+
+  // Silences the voice, the music stream too when the voice holds it.
+  void halt(int voice) {
+    Mix_HaltChannel(voice);
+    if (holds_music(voice)) {
+      Mix_HaltMusic();
+      music_voice = -1;
+    }
+    voices[voice].paused = false;
+  }
+
+  void play_effect(int voice, std::string_view name, float volume) {
+    Mix_Chunk* effect = chunk(name);
+    if (!effect) return;
+    Mix_Volume(voice, mixer_volume(volume));
+    if (Mix_PlayChannel(voice, effect, 0) < 0) {
+      log_warning("audio: cannot play \"" + std::string(name) + "\" (" + Mix_GetError() + ")");
+      return;
+    }
+    if (all_paused) Mix_Pause(voice);
+  }
+
+  void play_music(int voice, std::string_view name, float volume) {
+    Mix_Music* music = stream(name);
+    if (!music) return;
+    if (music_voice >= 0) halt(music_voice);  // one stream: the voice that held it falls silent
+    Mix_VolumeMusic(mixer_volume(volume));
+    if (Mix_PlayMusic(music, -1) < 0) {
+      log_warning("audio: cannot play \"" + std::string(name) + "\" (" + Mix_GetError() + ")");
+      return;
+    }
+    music_voice = voice;
+    // The stream's pause outlives a halt, so a new play states it either way.
+    if (all_paused)
+      Mix_PauseMusic();
+    else
+      Mix_ResumeMusic();
   }
 };
 
@@ -120,11 +198,16 @@ Audio::Audio(AudioDesc desc) : impl_(std::make_unique<Impl>()) {
 }
 
 Audio::~Audio() {
-  if (impl_->mixer) Mix_HaltChannel(-1);
+  if (impl_->mixer) {
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+  }
   for (auto& voice : impl_->voices)
     if (voice.owner) voice.owner->detach_audio();
-  for (auto& [name, chunk] : impl_->clips)
-    if (chunk) Mix_FreeChunk(chunk);
+  for (auto& [name, clip] : impl_->clips) {
+    if (clip.chunk) Mix_FreeChunk(clip.chunk);
+    if (clip.stream) Mix_FreeMusic(clip.stream);
+  }
   if (impl_->mixer) Mix_CloseAudio();
   if (impl_->subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -135,16 +218,21 @@ bool Audio::audible() const {
 
 double Audio::clip_seconds(std::string_view name) {
   if (!impl_->mixer) return 0.0;
-  const Mix_Chunk* chunk = impl_->clip(name);
-  if (!chunk) return 0.0;
-  const int bytes_per_frame = SDL_AUDIO_BITSIZE(impl_->format) / 8 * impl_->channels;
-  return static_cast<double>(chunk->alen) / bytes_per_frame / impl_->frequency;
+  const Impl::Clip* clip = impl_->find(name);
+  if (clip && clip->chunk) {
+    const int bytes_per_frame = SDL_AUDIO_BITSIZE(impl_->format) / 8 * impl_->channels;
+    return static_cast<double>(clip->chunk->alen) / bytes_per_frame / impl_->frequency;
+  }
+  // A stream reads the file's header only, where decoding a long loop to measure it would hold all of it.
+  Mix_Music* stream = clip ? impl_->stream(name) : nullptr;
+  return stream ? std::max(0.0, Mix_MusicDuration(stream)) : 0.0;
 }
 
 void Audio::pause_all() {
   if (!impl_->mixer || impl_->all_paused) return;
   impl_->all_paused = true;
   Mix_Pause(-1);
+  Mix_PauseMusic();
 }
 
 void Audio::resume_all() {
@@ -153,6 +241,7 @@ void Audio::resume_all() {
   // Voices their sources paused stay paused.
   for (size_t i = 0; i < impl_->voices.size(); ++i)
     if (!impl_->voices[i].paused) Mix_Resume(static_cast<int>(i));
+  if (impl_->music_voice >= 0 && !impl_->voices[impl_->music_voice].paused) Mix_ResumeMusic();
 }
 
 int Audio::open_voice(AudioSource& owner) {
@@ -171,50 +260,57 @@ int Audio::open_voice(AudioSource& owner) {
 
 void Audio::close_voice(int voice) {
   if (!impl_->valid(voice)) return;
-  Mix_HaltChannel(voice);
+  impl_->halt(voice);
   impl_->voices[voice] = {};
 }
 
 void Audio::play(int voice, std::string_view clip, bool loop, float volume) {
   if (!impl_->valid(voice)) return;
-  Mix_HaltChannel(voice);
-  impl_->voices[voice].paused = false;
-  Mix_Chunk* chunk = impl_->clip(clip);
-  if (!chunk) return;
-  Mix_Volume(voice, mixer_volume(volume));
-  // A chunk looped by the mixer repeats sample-exactly, which a seamless music loop needs.
-  if (Mix_PlayChannel(voice, chunk, loop ? -1 : 0) < 0) {
-    log_warning("audio: cannot play \"" + std::string(clip) + "\" (" + Mix_GetError() + ")");
-    return;
-  }
-  if (impl_->all_paused) Mix_Pause(voice);
+  impl_->halt(voice);
+  if (loop)
+    impl_->play_music(voice, clip, volume);
+  else
+    impl_->play_effect(voice, clip, volume);
 }
 
 void Audio::set_volume(int voice, float volume) {
-  if (impl_->valid(voice)) Mix_Volume(voice, mixer_volume(volume));
+  if (!impl_->valid(voice)) return;
+  if (impl_->holds_music(voice))
+    Mix_VolumeMusic(mixer_volume(volume));
+  else
+    Mix_Volume(voice, mixer_volume(volume));
 }
 
 void Audio::pause(int voice) {
-  if (!impl_->valid(voice) || impl_->voices[voice].paused || !Mix_Playing(voice)) return;
+  if (!impl_->valid(voice) || impl_->voices[voice].paused) return;
+  if (impl_->holds_music(voice)) {
+    if (!Mix_PlayingMusic()) return;
+    Mix_PauseMusic();
+  } else {
+    if (!Mix_Playing(voice)) return;
+    Mix_Pause(voice);
+  }
   impl_->voices[voice].paused = true;
-  Mix_Pause(voice);
 }
 
 void Audio::resume(int voice) {
   if (!impl_->valid(voice) || !impl_->voices[voice].paused) return;
   impl_->voices[voice].paused = false;
-  if (!impl_->all_paused) Mix_Resume(voice);
+  if (impl_->all_paused) return;
+  if (impl_->holds_music(voice))
+    Mix_ResumeMusic();
+  else
+    Mix_Resume(voice);
 }
 
 void Audio::stop(int voice) {
-  if (!impl_->valid(voice)) return;
-  Mix_HaltChannel(voice);
-  impl_->voices[voice].paused = false;
+  if (impl_->valid(voice)) impl_->halt(voice);
 }
 
 bool Audio::is_playing(int voice) const {
-  // The mixer counts a paused channel as playing; a source's own pause must read as not playing.
-  return impl_->valid(voice) && !impl_->voices[voice].paused && Mix_Playing(voice) != 0;
+  // The mixer counts a paused channel or stream as playing; a source's own pause must read as not playing.
+  if (!impl_->valid(voice) || impl_->voices[voice].paused) return false;
+  return impl_->holds_music(voice) ? Mix_PlayingMusic() != 0 : Mix_Playing(voice) != 0;
 }
 
 }  // namespace sky

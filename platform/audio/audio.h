@@ -1,12 +1,18 @@
 #pragma once
 // The sound service over SDL_mixer: opens the output device, loads clips by name from
-// `asset_dir()/audio/<name>.wav` (cached, each file read once) and gives every `AudioSource` a mixer
-// channel of its own ("voice"), so sources never cut each other off.
+// `asset_dir()/audio/<name>.wav` (cached, each file opened once) and gives every `AudioSource` a mixer
+// channel of its own ("voice"), so effects never cut each other off.
+//
+// A clip played once is an effect: decoded into memory on its first play, so it starts at once. A looped
+// clip is music: it streams from its file through the mixer's single music stream, so a long loop never
+// sits decoded in memory. The stream loops seamlessly (the mixer seeks back to the first sample).
 //
 // With no sound device, or when asked to be silent (headless runs), it opens SDL's `dummy` driver: clips
 // still load and voices keep time as if they played, but nothing is heard. It says so once in the log.
 // A missing or unreadable clip is logged once and plays as silence; nothing here throws or aborts.
-// It does not stream, mix in software, fade or position sounds in space; volume is per voice, 0 to 1.
+// It does not mix in software, fade or position sounds in space; volume is per voice, 0 to 1.
+// It does not play two looped clips at once: the mixer has one music stream, and a looped play takes it
+// from whichever voice held it (that voice then reads as stopped).
 #include <memory>
 #include <string_view>
 
@@ -28,7 +34,8 @@ class Audio final {
 
   // True when sound reaches a real device; false on the dummy driver or with no mixer at all.
   bool audible() const;
-  // Loads the clip once; its length in seconds, or 0 for a missing or unreadable clip.
+  // The clip's length in seconds, or 0 for a missing or unreadable clip; only the file's header is read
+  // unless the clip is already in memory.
   double clip_seconds(std::string_view name);
 
   // The app going to the background and coming back: every voice halts where it is, then carries on.
@@ -40,7 +47,8 @@ class Audio final {
   int open_voice(AudioSource& owner);
   // Stops the voice and returns its channel for reuse.
   void close_voice(int voice);
-  // Plays the clip from its start on the voice, replacing whatever it played; `loop` repeats seamlessly.
+  // Plays the clip from its start on the voice, replacing whatever it played; `loop` streams it as the
+  // music and repeats it seamlessly.
   void play(int voice, std::string_view clip, bool loop, float volume);
   void set_volume(int voice, float volume);
   void pause(int voice);

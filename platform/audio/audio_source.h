@@ -5,6 +5,7 @@
 // A source plays only while it is enabled on an active object; disabling, deactivating or removing it
 // stops its sound. Without an audio service (a test world, or one made before the service) it stays silent.
 // `loop` and `clip` take effect at the next `play`; a changed `volume` within the frame.
+// A looping source is music, streamed from its file: only one plays at a time, the latest `play` wins.
 #include <string>
 
 #include "engine/component.h"

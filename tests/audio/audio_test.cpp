@@ -1,5 +1,6 @@
 // The generated clips as files (format, length, level, clean edges, a seamless music loop) and the
-// playback rules of AudioSource over the real mixer on SDL's dummy driver.
+// playback rules of AudioSource over the real mixer on SDL's dummy driver: effects on channels, a looped
+// clip on the mixer's one music stream.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <mutex>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -199,39 +201,95 @@ class SourceTest : public testing::Test {
   World world{Services{.audio = &audio}};
 };
 
-std::atomic<int> g_channels_finished{0};
-
-TEST_F(SourceTest, PlayPauseUnpauseStopFollowTheRules) {
-  AudioSource& music = add_source({.clip = "music", .loop = true});
-  EXPECT_FALSE(music.is_playing());
-
-  music.play();
-  EXPECT_TRUE(music.is_playing());
-  music.pause();
-  EXPECT_FALSE(music.is_playing()) << "the mixer still counts a paused channel as playing";
-  music.pause();
-  EXPECT_FALSE(music.is_playing());
-  music.unpause();
-  EXPECT_TRUE(music.is_playing());
-
-  music.stop();
-  EXPECT_FALSE(music.is_playing());
-  music.unpause();
-  EXPECT_FALSE(music.is_playing()) << "nothing to carry on after a stop";
-  music.pause();
-  music.play();
-  EXPECT_TRUE(music.is_playing()) << "play starts afresh, also from a pause";
-}
+std::atomic<int> g_finished{0};
 
 TEST_F(SourceTest, PlayWhilePlayingStartsOver) {
-  AudioSource& music = add_source({.clip = "music", .loop = true});
-  music.play();
-  g_channels_finished = 0;
-  Mix_ChannelFinished([](int) { ++g_channels_finished; });
-  music.play();
+  Mix_ChannelFinished([](int) { ++g_finished; });
+  Mix_HookMusicFinished([] { ++g_finished; });
+  for (const bool loop : {false, true}) {
+    AudioSource& source = add_source({.clip = "gem_tally", .loop = loop}, loop ? "Looped" : "Once");
+    source.play();
+    g_finished = 0;
+    source.play();
+    EXPECT_EQ(g_finished, 1) << "loop " << loop << ": the running sound must end before it starts again";
+    EXPECT_TRUE(source.is_playing()) << "loop " << loop;
+    source.stop();
+  }
   Mix_ChannelFinished(nullptr);
-  EXPECT_EQ(g_channels_finished, 1) << "the running sound must end before it starts again";
-  EXPECT_TRUE(music.is_playing());
+  Mix_HookMusicFinished(nullptr);
+}
+
+TEST_F(SourceTest, ALoopStreamsOnTheOneMusicStreamAndTheLatestLoopHoldsIt) {
+  AudioSource& music = add_source({.clip = "music", .loop = true, .volume = 0.5f});
+  AudioSource& effect = add_source({.clip = "gem_tally", .volume = 0.25f}, "Effect");
+  music.play();
+  effect.play();
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+  EXPECT_EQ(Mix_Playing(-1), 1) << "only the effect takes a channel; the loop is not decoded into one";
+  EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+  effect.volume = 1.0f;
+  music.volume = 0.25f;
+  world.frame(1.0 / 60.0);
+  EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 4) << "each volume reaches its own sound";
+
+  // A loop paused by its source, then replaced: the new loop must sound, not inherit the pause.
+  music.pause();
+  AudioSource& other = add_source({.clip = "button_click", .loop = true}, "OtherLoop");
+  other.play();
+  EXPECT_TRUE(other.is_playing());
+  EXPECT_EQ(Mix_PausedMusic(), 0);
+  EXPECT_FALSE(music.is_playing()) << "its stream went to the latest loop";
+  music.unpause();
+  music.stop();
+  EXPECT_TRUE(other.is_playing()) << "a voice that lost the stream cannot stop it";
+  EXPECT_EQ(Mix_PausedMusic(), 0);
+
+  world.destroy(other.game_object());
+  world.frame(1.0 / 60.0);
+  EXPECT_EQ(Mix_PlayingMusic(), 0) << "the removed source's loop is gone";
+  EXPECT_TRUE(effect.is_playing());
+}
+
+std::mutex g_mixed_lock;
+std::vector<int16_t> g_mixed;  // interleaved stereo, as the device gets it
+
+TEST_F(SourceTest, ALoopRunsFromItsLastSampleStraightIntoItsFirst) {
+  const Pcm click = read_clip("button_click");
+  ASSERT_EQ(click.channels, 1);
+  const std::vector<int16_t>& clip = click.samples[0];
+  const size_t length = clip.size();
+  constexpr size_t k_loops = 3;
+  g_mixed.clear();
+  Mix_SetPostMix(
+      [](void*, Uint8* stream, int bytes) {
+        const auto* samples = reinterpret_cast<const int16_t*>(stream);
+        const std::lock_guard lock(g_mixed_lock);
+        g_mixed.insert(g_mixed.end(), samples, samples + bytes / 2);
+      },
+      nullptr);
+  add_source({.clip = "button_click", .loop = true}).play();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  std::vector<int16_t> left;
+  while (left.size() < (k_loops + 2) * length && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const std::lock_guard lock(g_mixed_lock);
+    left.clear();
+    for (size_t i = 0; i < g_mixed.size(); i += 2) left.push_back(g_mixed[i]);
+  }
+  Mix_SetPostMix(nullptr, nullptr);
+  ASSERT_GE(left.size(), (k_loops + 2) * length) << "the dummy driver did not mix in time";
+
+  // Converting mono to the device's stereo may move a sample by one step.
+  const auto matches_clip = [&](size_t at) {
+    for (size_t i = 0; i < length; ++i)
+      if (std::abs(left[at + i] - clip[i]) > 2) return false;
+    return true;
+  };
+  size_t start = 0;
+  while (start + k_loops * length <= left.size() && !matches_clip(start)) ++start;
+  ASSERT_LE(start + k_loops * length, left.size()) << "the clip never came out whole";
+  for (size_t loop = 1; loop < k_loops; ++loop)
+    EXPECT_TRUE(matches_clip(start + loop * length)) << "a gap or a jump before repeat " << loop;
 }
 
 TEST_F(SourceTest, AShortClipEndsOnItsOwnAndALoopedOneDoesNot) {
@@ -270,30 +328,44 @@ TEST_F(SourceTest, DisablingDeactivatingOrRemovingStopsTheSound) {
   world.frame(1.0 / 60.0);
   other.play();
   EXPECT_TRUE(other.is_playing());
-  EXPECT_EQ(Mix_Playing(-1), 1) << "the removed source's sound is gone";
+  EXPECT_EQ(Mix_PlayingMusic(), 0) << "the removed source's sound is gone";
 }
 
 TEST_F(SourceTest, BackgroundPauseHoldsEverySoundAndKeepsOwnPauses) {
   AudioSource& music = add_source({.clip = "music", .loop = true});
-  AudioSource& tally = add_source({.clip = "gem_tally", .loop = true}, "Tally");
+  AudioSource& tally = add_source({.clip = "gem_tally"}, "Tally");
   music.play();
   tally.play();
   tally.pause();
 
   audio.pause_all();
   EXPECT_TRUE(music.is_playing()) << "held by the app, it carries on when the app returns";
+  EXPECT_EQ(Mix_PausedMusic(), 1);
   EXPECT_EQ(Mix_Paused(-1), Mix_Playing(-1));
-  AudioSource& click = add_source({.clip = "button_click", .loop = true}, "Click");
-  click.play();
-  EXPECT_EQ(Mix_Paused(-1), 3) << "a sound started in the background waits too";
+  AudioSource& won = add_source({.clip = "level_won"}, "Won");
+  AudioSource& loop = add_source({.clip = "button_click", .loop = true}, "Loop");
+  won.play();
+  EXPECT_EQ(Mix_Paused(-1), 2) << "a sound started in the background waits too";
+  loop.play();
+  EXPECT_EQ(Mix_PausedMusic(), 1) << "so does a loop";
 
   audio.resume_all();
-  EXPECT_TRUE(music.is_playing());
-  EXPECT_TRUE(click.is_playing());
+  EXPECT_TRUE(loop.is_playing());
+  EXPECT_EQ(Mix_PausedMusic(), 0);
+  EXPECT_TRUE(won.is_playing());
   EXPECT_FALSE(tally.is_playing()) << "a source's own pause outlasts the background";
-  EXPECT_GE(Mix_Paused(-1), 1);
+  EXPECT_EQ(Mix_Paused(-1), 1);
   tally.unpause();
   EXPECT_TRUE(tally.is_playing());
+
+  loop.pause();
+  audio.pause_all();
+  audio.resume_all();
+  EXPECT_FALSE(loop.is_playing()) << "a loop's own pause outlasts the background";
+  EXPECT_EQ(Mix_PausedMusic(), 1);
+  loop.unpause();
+  EXPECT_TRUE(loop.is_playing());
+  EXPECT_EQ(Mix_PausedMusic(), 0);
 }
 
 TEST_F(SourceTest, AMissingOrUnsafeClipIsSilentAndLoggedOnce) {
