@@ -351,7 +351,7 @@ struct Renderer::Gl {
   void walk(GameObject& object);
   void add_mesh(const MeshRenderer& renderer, const std::array<glm::vec4, 6>& planes);
   void build_shadows();
-  void build_puffs();
+  void build_puffs(const std::array<glm::vec4, 6>& planes);
   void build_trails(double time);
   void build_particles();
   void build_ui();
@@ -655,9 +655,8 @@ void Renderer::Gl::build_shadows() {
   }
 }
 
-void Renderer::Gl::build_puffs() {
+void Renderer::Gl::build_puffs(const std::array<glm::vec4, 6>& planes) {
   puff_patches.clear();
-  const std::array<glm::vec4, 6> planes = frustum_planes(view_proj);
   for (const CloudPuff* puff : puffs) {
     const glm::mat4 world = puff->game_object().world_matrix();
     // Tilted up at the far side by its half height, a patch looks as thick from above as the round cloud
@@ -918,7 +917,7 @@ void Renderer::Gl::collect(World& world) {
                             glm::fract(glm::vec2(eye.x, eye.z) / k_cloud_tile) + drift);
     find_clear_sky_rows();
     mark(shadows, [&] { build_shadows(); });
-    mark(puff_quads, [&] { build_puffs(); });
+    mark(puff_quads, [&] { build_puffs(planes); });
     mark(trail_quads, [&] { build_trails(world.time()); });
     mark(particle_quads, [&] { build_particles(); });
   }
