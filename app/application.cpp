@@ -137,6 +137,10 @@ void Application::set_bot_steering(bool on) {
   if (!bot_steering_) bot_steering_ = std::make_unique<BotSteering>(*world_, *input_);
 }
 
+bool Application::stop_requested() const {
+  return g_stop_requested || input_->quit_requested();
+}
+
 void Application::restart_stats() {
   if (run_stats_) run_stats_->restart();
   if (renderer_) renderer_->restart_frame_stats();
@@ -186,10 +190,10 @@ int Application::run() {
     status = ScenarioRunner(*this).run(scenario);
   } else if (options_.bot) {
     Autopilot bot(*this, {.levels = options_.bot_levels, .out = &std::cout});
-    while (!g_stop_requested && !input_->quit_requested() && bot.before_frame()) run_frame();
+    while (!stop_requested() && bot.before_frame()) run_frame();
     status = bot.exit_status();
   } else {
-    while (!g_stop_requested && !input_->quit_requested() && !device_->quit_requested()) run_frame();
+    while (!stop_requested() && !device_->quit_requested()) run_frame();
   }
   if (options_.stats && renderer_ && renderer_->frame_stats()) renderer_->frame_stats()->print(std::cout);
   if (run_stats_) run_stats_->print(std::cout, renderer_ != nullptr);

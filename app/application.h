@@ -31,6 +31,8 @@ class Application final {
 
   // One frame of the loop, for the scenario runner.
   void run_frame();
+  // SIGINT or SIGTERM arrived, or the window was closed: the run should end.
+  bool stop_requested() const;
   World& world() { return *world_; }
   PrefStore& prefs() { return *prefs_; }
   Device& device() { return *device_; }

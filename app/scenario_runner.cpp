@@ -46,6 +46,10 @@ constexpr int k_press_finger = 9;
 int ScenarioRunner::run(const std::vector<ScenarioCommand>& commands) {
   for (const ScenarioCommand& command : commands) {
     const std::string failure = execute(command.action);
+    if (app_.stop_requested()) {
+      std::cerr << "line " << command.line << ": the run was asked to quit" << std::endl;
+      return 1;
+    }
     if (!failure.empty()) {
       std::cerr << "line " << command.line << ": " << failure << std::endl;
       return 2;
@@ -57,7 +61,7 @@ int ScenarioRunner::run(const std::vector<ScenarioCommand>& commands) {
 void ScenarioRunner::run_for(double seconds) {
   // Platform time, so a wait covers the same span whether game time is paused or not.
   const double end = app_.world().platform_time() + seconds - 1e-9;
-  while (app_.world().platform_time() < end) app_.run_frame();
+  while (app_.world().platform_time() < end && !app_.stop_requested()) app_.run_frame();
 }
 
 std::string ScenarioRunner::execute(const ScenarioAction& action) {
@@ -70,7 +74,7 @@ std::string ScenarioRunner::execute(const ScenarioAction& action) {
             return {};
           },
           [&](const Frames& c) -> std::string {
-            for (int i = 0; i < c.count; ++i) app_.run_frame();
+            for (int i = 0; i < c.count && !app_.stop_requested(); ++i) app_.run_frame();
             return {};
           },
           [&](const Press& c) -> std::string {

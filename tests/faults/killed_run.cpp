@@ -62,14 +62,14 @@ KilledRun run_and_kill(const GameSandbox& sandbox, const std::string& scenario,
     text.append(buffer, static_cast<size_t>(got));
     if (!sent && lines >= moment.after_lines) {
       if (moment.pause_us > 0) std::this_thread::sleep_for(std::chrono::microseconds(moment.pause_us));
-      sent = kill(pid, SIGKILL) == 0;
+      sent = kill(pid, moment.signal) == 0;
     }
   }
   close(out[0]);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  result.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  result.killed = WIFSIGNALED(status) && WTERMSIG(status) == moment.signal;
   result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 
   // A line cut off by the kill has no newline and is left out.

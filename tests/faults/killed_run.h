@@ -6,6 +6,7 @@
 // Limits: one run at a time per sandbox (the scenario and stderr files are fixed names in its folder).
 #include <nlohmann/json.hpp>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -14,12 +15,13 @@
 namespace sky::testing {
 
 struct KillMoment {
-  int after_lines = 1;  // SIGKILL once this many stdout lines have arrived...
+  int after_lines = 1;  // the signal once this many stdout lines have arrived...
   int pause_us = 0;     // ...and this many microseconds later
+  int signal = SIGKILL;
 };
 
 struct KilledRun {
-  bool killed = false;  // false when the game had ended by itself before the kill landed
+  bool killed = false;  // the signal ended the game; false when it exited (by itself, or on a handled signal)
   int exit_status = -1;
   std::vector<nlohmann::json> json_lines;  // the complete JSON lines it wrote before it died
   std::string stderr_text;
