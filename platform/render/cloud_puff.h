@@ -1,10 +1,10 @@
 #pragma once
-// A soft patch of cloud: a disc at its object's position, as wide and deep as the object's x and z scale
-// and tilted up at its far side by half its y scale, fading out towards its rim. It is drawn with the
-// sprites, two triangles however large it is on screen, where a cloud of lit sphere geometry cost a software
-// rasterizer most of a run's triangles.
-// It does not light, cast or receive shadows; it fogs like everything else and turns with its object
-// only about the vertical.
+// A soft patch of cloud: a disc at its object's position, spanning the object's x and z axes (their
+// lengths its width and depth) and tilted up at its far (+z) side by half the y axis's length, fading out
+// towards its rim. It is drawn with the sprites, two triangles however large it is on screen, where a
+// cloud of lit sphere geometry cost a software rasterizer most of a run's triangles.
+// It is made for a camera above it looking along +z. It does not light, cast or receive shadows; it fogs
+// like everything else.
 #include <glm/glm.hpp>
 
 #include "engine/component.h"
