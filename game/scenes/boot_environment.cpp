@@ -142,7 +142,7 @@ void build_scenery(World& world, GameObject& variant, const BandLook& look) {
   };
   for (const auto& [position, size] : puffs)
     world.create({.name = "BootCloud", .parent = &variant, .position = position, .scale = size})
-        .add<CloudPuff>(CloudPuffSettings{.color = look.cloud * 1.45f});
+        .add<CloudPuff>(CloudPuffSettings{.color = cloud_patch_color(look)});
 }
 
 GameObject& build_variant(World& world, int band) {

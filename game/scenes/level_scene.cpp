@@ -133,20 +133,23 @@ void build_decor(World& world, const LevelData& level) {
     if (d.color == DecorColor::cloud) color = look.cloud;
     if (d.color == DecorColor::edge) color = look.edge;
     if (d.color == DecorColor::track) color = look.track;
+    const bool cloud = d.color == DecorColor::cloud;
     GameObject& object = world.create({.name = "Decor", .position = d.position, .scale = d.size});
-    if (d.color == DecorColor::cloud && d.shape == DecorShape::sphere) {
-      object.add<CloudPuff>(CloudPuffSettings{.color = color * 1.45f});
+    if (cloud && d.shape == DecorShape::sphere) {
+      object.add<CloudPuff>(CloudPuffSettings{.color = cloud_patch_color(look)});
     } else {
       const MeshKind kind = d.shape == DecorShape::sphere     ? MeshKind::sphere
                             : d.shape == DecorShape::cylinder ? MeshKind::cylinder
                                                               : MeshKind::rounded_box;
-      object.add<MeshRenderer>(
-          MeshRendererSettings{.mesh = kind,
-                               .material = {.base_color = color,
-                                            .glossiness = 0.25f,
-                                            .edge_color = glm::vec4(look.edge * 0.8f, 1.0f)},
-                               .corner_radius = 0.4f,
-                               .receives_blob_shadow = false});
+      object.add<MeshRenderer>(MeshRendererSettings{
+          .mesh = kind,
+          .material = {.base_color = color,
+                       .emissive = cloud ? color * 0.35f : glm::vec3(0.0f),
+                       .alpha = cloud ? 0.82f : 1.0f,
+                       .glossiness = cloud ? 0.0f : 0.25f,
+                       .edge_color = cloud ? glm::vec4(0.0f) : glm::vec4(look.edge * 0.8f, 1.0f)},
+          .corner_radius = 0.4f,
+          .receives_blob_shadow = false});
     }
     if (d.motion == DecorMotion::spin) object.add<TestRotation>(d.speed);
     if (d.motion == DecorMotion::shuttle) {
