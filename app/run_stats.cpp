@@ -1,7 +1,6 @@
 #include "app/run_stats.h"
 
 #include <sys/resource.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,14 +10,10 @@
 #include <sstream>
 #include <string>
 
+#include "platform/device/clocks.h"
+
 namespace sky {
 namespace {
-
-double clock_seconds(clockid_t clock) {
-  timespec ts{};
-  clock_gettime(clock, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
 
 // Field 22 of /proc/self/stat is the start time in clock ticks since boot, on the clock that
 // CLOCK_BOOTTIME reads; the name in field 2 may hold spaces, so counting starts after its ')'.

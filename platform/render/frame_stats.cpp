@@ -1,20 +1,14 @@
 #include "platform/render/frame_stats.h"
 
-#include <time.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ostream>
 
+#include "platform/device/clocks.h"
+
 namespace sky {
 namespace {
-
-double clock_seconds(clockid_t clock) {
-  timespec ts{};
-  clock_gettime(clock, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
 
 // Nearest-rank percentile of an unsorted copy.
 double percentile(std::vector<double> values, double share) {
