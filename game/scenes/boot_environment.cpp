@@ -7,6 +7,7 @@
 #include "engine/world.h"
 #include "game/economy/ball_dressing.h"
 #include "game/economy/environment_scripts.h"
+#include "game/scenes/band_look.h"
 #include "game/scenes/level_file.h"
 #include "platform/render/camera.h"
 #include "platform/render/cloud_puff.h"
@@ -61,24 +62,11 @@ const BandLook k_band_looks[3] = {
 
 constexpr const char* k_variant_names[3] = {"En_01", "En_02", "En_03"};
 constexpr float k_ball_height = 0.9f;
-// The level scenes' flat cloud layer lies this far below the resting balls.
-constexpr float k_cloud_depth = 15.0f;
 
 void add_mesh(World& world, GameObject& parent, const char* name, glm::vec3 position, glm::vec3 scale,
               MeshRendererSettings mesh) {
   world.create({.name = name, .parent = &parent, .position = position, .scale = scale})
       .add<MeshRenderer>(mesh);
-}
-
-CameraSettings camera_settings(const BandLook& look) {
-  return {.sky_top = look.sky_top,
-          .sky_bottom = look.sky_bottom,
-          .fog_color = look.fog,
-          .fog_start = look.fog_start,
-          .fog_end = look.fog_end,
-          .clouds = true,
-          .cloud_color = look.cloud,
-          .cloud_height = k_ball_height - k_cloud_depth};
 }
 
 void build_track(World& world, GameObject& variant, const BandLook& look) {
@@ -154,7 +142,7 @@ GameObject& build_variant(World& world, int band) {
                .parent = &variant,
                .position = {0.0f, 2.6f, -4.2f},
                .rotation = glm::angleAxis(glm::radians(15.0f), glm::vec3(1.0f, 0.0f, 0.0f))})
-      .add<Camera>(camera_settings(look));
+      .add<Camera>(band_camera(look, k_ball_height));
   build_track(world, variant, look);
   build_balls(world, variant);
   build_pickups(world, variant, look);

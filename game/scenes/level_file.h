@@ -122,11 +122,6 @@ struct BandLook {
   glm::vec3 cloud{0.0f};
 };
 
-// A cloud patch is not lit, so it carries the brightness light and glow gave the round puffs it replaced.
-inline glm::vec3 cloud_patch_color(const BandLook& look) {
-  return look.cloud * 1.45f;
-}
-
 // "Start_Point" and where the rig and the balls stand; the balls' centres are at `position.y`.
 struct LevelStart {
   glm::vec3 position{0.0f};

@@ -19,6 +19,7 @@
 #include "game/runner/runner_rig.h"
 #include "game/runner/touch_steering.h"
 #include "game/runner/zone_scripts.h"
+#include "game/scenes/band_look.h"
 #include "game/scenes/level_file.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/rigid_body.h"
@@ -41,8 +42,6 @@ namespace {
 // part of a portrait screen with the track opening up above them.
 constexpr float k_look_ahead = 6.5f;
 constexpr float k_camera_fov = 62.0f;
-// The flat cloud layer lies this far below the resting balls, on the high track too.
-constexpr float k_cloud_depth = 15.0f;
 constexpr float k_roll_degrees_per_second = 560.0f;
 constexpr float k_gem_spin = 170.0f;  // upper end of a gem's random turn rate, degrees per second
 constexpr float k_gem_trigger_radius = 0.55f;
@@ -67,19 +66,6 @@ MeshRenderer& add_mesh(GameObject& object, MeshKind kind, const Material& materi
 }
 
 // --- environment and camera
-
-CameraSettings camera_settings(const LevelData& level) {
-  const BandLook& look = level.look;
-  return {.fov_y_degrees = k_camera_fov,
-          .sky_top = look.sky_top,
-          .sky_bottom = look.sky_bottom,
-          .fog_color = look.fog,
-          .fog_start = look.fog_start,
-          .fog_end = look.fog_end,
-          .clouds = true,
-          .cloud_color = look.cloud,
-          .cloud_height = level.start.position.y - k_cloud_depth};
-}
 
 ParticleSystemSettings confetti() {
   return {.count = 160,
@@ -112,7 +98,9 @@ void build_camera(World& world, const LevelData& level, GameObject& rig, GameObj
   const glm::vec3 to_target = target - eye;
   const float pitch = glm::degrees(std::atan2(-to_target.y, to_target.z));
   GameObject& camera = world.create({.name = "Main Camera", .parent = &holder, .rotation = about_x(pitch)});
-  camera.add<Camera>(camera_settings(level));
+  CameraSettings lens = band_camera(level.look, level.start.position.y);
+  lens.fov_y_degrees = k_camera_fov;
+  camera.add<Camera>(lens);
   camera.add<CameraShake>();
 
   world.create({.name = "CamLookAt", .parent = &camera, .position = {0.0f, 0.0f, glm::length(to_target)}});
