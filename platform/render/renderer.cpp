@@ -298,6 +298,8 @@ struct Renderer::Gl {
   GLuint scene_fbo = 0, scene_color = 0, scene_depth = 0;
   glm::ivec2 scene_size{0};
   bool single_sampled = false;
+  // A rasterizer that runs on the CPU's threads (Mesa's llvmpipe and softpipe, SwiftShader).
+  bool software = false;
 
   // --- what the last frame collected; a screenshot draws it again
   std::vector<MeshRenderer*> mesh_components;
@@ -414,6 +416,9 @@ GLuint make_texture(int width, int height, const uint8_t* rgba) {
 }  // namespace
 
 bool Renderer::Gl::init(std::string& error) {
+  const std::string gpu = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  software = gpu.find("llvmpipe") != std::string::npos || gpu.find("softpipe") != std::string::npos ||
+             gpu.find("SwiftShader") != std::string::npos;
   // The generated textures are painted on other threads while the shaders compile: start-up waits less.
   auto atlas_pixels = std::async(std::launch::async, build_atlas);
   auto cloud_density = std::async(std::launch::async, build_clouds);
@@ -974,10 +979,6 @@ bool Renderer::Gl::scene_target(glm::ivec2 size) {
   if (window.multisample() == Multisample::off || single_sampled || size.x <= 0 || size.y <= 0) return false;
   if (scene_fbo && scene_size == size) return true;
   drop_scene_target();
-  const std::string gpu = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  const bool software = gpu.find("llvmpipe") != std::string::npos ||
-                        gpu.find("softpipe") != std::string::npos ||
-                        gpu.find("SwiftShader") != std::string::npos;
   if (window.multisample() == Multisample::automatic && software) {
     log_debug("renderer: a software rasterizer; one sample a pixel, silhouettes smoothed in the shader");
     single_sampled = true;
@@ -1079,6 +1080,9 @@ void Renderer::Gl::draw() {
       ++draw_calls;
       row = end;
     }
+    // A software rasterizer starts on the sky and the scenery while this thread still bins the rest of
+    // the frame. A tiled GPU would split its pass here instead, so it gets the frame whole.
+    if (software) glFlush();
 
     const auto sprite_state = [&] {
       glDisable(GL_CULL_FACE);
