@@ -49,12 +49,12 @@ class UiRootTest : public GameUiTest {
 
   bool shown(const Ref<GameObject>& object) { return object && object->active_self(); }
 
-  // A level's camera holder with its win effect where the UI root looks for it.
-  void add_win_effect() {
+  // A level's camera holder with its win effect where the UI root looks for it; returns the effect.
+  GameObject& add_win_effect() {
     GameObject& holder = world.create({.name = "CamHolder"});
     GameObject& camera = world.create({.name = "Main Camera", .parent = &holder});
     world.create({.name = "Other", .parent = &camera});
-    world.create({.name = "WinEffect", .active = false, .parent = &camera});
+    return world.create({.name = "WinEffect", .active = false, .parent = &camera});
   }
 
   test::RecordingAdNetwork ads;
@@ -165,10 +165,7 @@ INSTANTIATE_TEST_SUITE_P(UiRoot, ShopButtonTest,
 
 TEST_F(UiRootTest, LevelCompleteOpensWithItsWinEffectEvenOverGameOver) {
   auto& root = bring_up();
-  GameObject& holder = world.create({.name = "CamHolder"});
-  GameObject& camera = world.create({.name = "Main Camera", .parent = &holder});
-  world.create({.name = "Other", .parent = &camera});
-  GameObject& effect = world.create({.name = "WinEffect", .active = false, .parent = &camera});
+  GameObject& effect = add_win_effect();
   frames(1);
 
   root.Game_Over();
@@ -180,10 +177,9 @@ TEST_F(UiRootTest, LevelCompleteOpensWithItsWinEffectEvenOverGameOver) {
 
 TEST_F(UiRootTest, WinEffectKeepsItsLastValueWhenTheCameraHolderIsIncomplete) {
   auto& root = bring_up();
-  GameObject& holder = world.create({.name = "CamHolder"});
-  GameObject& camera = world.create({.name = "Main Camera", .parent = &holder});
-  world.create({.name = "Other", .parent = &camera});
-  GameObject& effect = world.create({.name = "WinEffect", .active = false, .parent = &camera});
+  GameObject& effect = add_win_effect();
+  GameObject& camera = *effect.parent();
+  GameObject& holder = *camera.parent();
   frames(1);
   ASSERT_EQ(root.WinParticle.get(), &effect);
 
