@@ -126,6 +126,12 @@ std::array<Sprite, 3> render_praise_stars(int stars) {
   return {Sprite{.texture = textures[0]}, Sprite{.texture = textures[1]}, Sprite{.texture = textures[2]}};
 }
 
+// Drawn once per star count and kept, like the toolkit's own sprites.
+std::map<int, std::array<Sprite, 3>>& praise_pictures() {
+  static std::map<int, std::array<Sprite, 3>> made;
+  return made;
+}
+
 // A label's outline in a deep shade of its button, so white text reads on any button colour.
 glm::vec4 outline_for(glm::vec4 button) {
   return {button.r * 0.45f, button.g * 0.4f, button.b * 0.5f, 0.85f};
@@ -255,21 +261,21 @@ Sprite gradient_sprite(glm::vec3 top, glm::vec3 bottom) {
 }
 
 Sprite praise_stars_sprite(int stars, int band) {
-  // Drawn once per kind and kept, like the toolkit's own sprites.
-  static std::map<int, std::array<Sprite, 3>> made;
-  auto [it, fresh] = made.try_emplace(stars);
+  auto [it, fresh] = praise_pictures().try_emplace(stars);
   if (fresh) it->second = render_praise_stars(stars);
   return it->second[band == 2 ? 1 : band == 3 ? 2 : 0];
 }
 
 void paint_pictures() {
-  // The praise pictures take about as long as all of the toolkit's sprites together.
-  auto praise = std::async(std::launch::async, [] {
-    for (int stars = 1; stars <= 3; ++stars) praise_stars_sprite(stars, 1);
-  });
+  // The praise pictures take about as long as all of the toolkit's sprites together: each star count
+  // paints on a thread of its own beside them.
+  std::array<std::future<std::array<Sprite, 3>>, 3> praise;
+  for (int stars = 1; stars <= 3; ++stars)
+    praise[static_cast<size_t>(stars - 1)] = std::async(std::launch::async, render_praise_stars, stars);
   for (int kind = 0; kind <= static_cast<int>(SpriteKind::spinner); ++kind)
     ui_sprite(static_cast<SpriteKind>(kind));
-  praise.get();
+  for (int stars = 1; stars <= 3; ++stars)
+    praise_pictures().try_emplace(stars, praise[static_cast<size_t>(stars - 1)].get());
 }
 
 }  // namespace sky

@@ -76,7 +76,7 @@ Text& add_balance_pill(World& world, GameObject& parent, std::string name, RectD
 Sprite gradient_sprite(glm::vec3 top, glm::vec3 bottom);
 // One to three gold stars on a glow of the band's colour (band 1 to 3): the praise pictures.
 Sprite praise_stars_sprite(int stars, int band);
-// Paints the toolkit's sprites and the praise pictures ahead of the scenes, on two threads, so start-up
+// Paints the toolkit's sprites and the praise pictures ahead of the scenes, on four threads, so start-up
 // can do it beside other work (the window opening); the scenes then find them made. Nothing else may make
 // pictures until it returns.
 void paint_pictures();
