@@ -9,7 +9,35 @@
 namespace sky::test {
 namespace {
 
-class BallPageTest : public EconomyTest {
+// A page of `N` items: its buttons and markers (only the first item's marker shown at first) and the
+// price tags of the items after the first, each also written into its slot in the page's description.
+template <size_t N>
+class ShopPageTest : public EconomyTest {
+ protected:
+  void add_items(const std::array<GameObject**, N>& button_slots,
+                 const std::array<GameObject**, N>& marker_slots,
+                 const std::array<GameObject**, N - 1>& tag_slots) {
+    for (size_t i = 0; i < N; ++i) {
+      *button_slots[i] = button[i] = &object("Button_" + std::to_string(i), true, page);
+      *marker_slots[i] = marker[i] = &object("select_" + std::to_string(i), i == 0, page);
+    }
+    for (size_t i = 0; i + 1 < N; ++i)
+      *tag_slots[i] = tag[i + 1] = &object("tag_" + std::to_string(i + 1), true, page);
+  }
+  bool buttons_shown() const {
+    bool all = close->active_self();
+    for (GameObject* b : button) all = all && b->active_self();
+    return all;
+  }
+
+  GameObject* close = nullptr;
+  GameObject* page = nullptr;
+  std::array<GameObject*, N> button{};
+  std::array<GameObject*, N> marker{};
+  std::array<GameObject*, N> tag{};
+};
+
+class BallPageTest : public ShopPageTest<5> {
  protected:
   BallPageTest() {
     GameObject& shop = object("Shope_Canvas");
@@ -20,45 +48,20 @@ class BallPageTest : public EconomyTest {
                              .Ball_02_Price = 90,
                              .Ball_03_Price = 120,
                              .Ball_04_Price = 200};
-    std::array<GameObject**, 5> buttons = {&desc.Button_Default, &desc.Button_01, &desc.Button_02,
-                                           &desc.Button_03, &desc.Button_04};
-    std::array<GameObject**, 5> marks = {&desc.select_ball_default, &desc.select_ball_01,
-                                         &desc.select_ball_02, &desc.select_ball_03, &desc.select_ball_04};
-    std::array<GameObject**, 4> tag_slots = {&desc.ball_01_price_tag, &desc.ball_02_price_tag,
-                                             &desc.ball_03_price_tag, &desc.ball_04_price_tag};
-    for (int i = 0; i < 5; ++i) {
-      *buttons[i] = button[i] = &object("Button_" + std::to_string(i), true, page);
-      *marks[i] = marker[i] = &object("select_" + std::to_string(i), i == 0, page);
-    }
-    for (int i = 0; i < 4; ++i)
-      *tag_slots[i] = tag[i + 1] = &object("tag_" + std::to_string(i + 1), true, page);
+    add_items(
+        {&desc.Button_Default, &desc.Button_01, &desc.Button_02, &desc.Button_03, &desc.Button_04},
+        {&desc.select_ball_default, &desc.select_ball_01, &desc.select_ball_02, &desc.select_ball_03,
+         &desc.select_ball_04},
+        {&desc.ball_01_price_tag, &desc.ball_02_price_tag, &desc.ball_03_price_tag, &desc.ball_04_price_tag});
     shop_script = &page->add<BallsShopScript>(desc);
     frames(1);
   }
 
   void press(int skin) {
-    switch (skin) {
-      case 0:
-        shop_script->Ball_Default();
-        break;
-      case 1:
-        shop_script->Ball_01();
-        break;
-      case 2:
-        shop_script->Ball_02();
-        break;
-      case 3:
-        shop_script->Ball_03();
-        break;
-      default:
-        shop_script->Ball_04();
-        break;
-    }
-  }
-  bool buttons_shown() const {
-    bool all = close->active_self();
-    for (GameObject* b : button) all = all && b->active_self();
-    return all;
+    const std::array<void (BallsShopScript::*)(), 5> handlers = {
+        &BallsShopScript::Ball_Default, &BallsShopScript::Ball_01, &BallsShopScript::Ball_02,
+        &BallsShopScript::Ball_03, &BallsShopScript::Ball_04};
+    (shop_script->*handlers.at(skin))();
   }
   int marked() const {
     int found = -1;
@@ -67,11 +70,6 @@ class BallPageTest : public EconomyTest {
     return found;
   }
 
-  GameObject* close = nullptr;
-  GameObject* page = nullptr;
-  std::array<GameObject*, 5> button{};
-  std::array<GameObject*, 5> marker{};
-  std::array<GameObject*, 5> tag{};
   BallsShopScript* shop_script = nullptr;
 };
 
@@ -200,34 +198,19 @@ TEST_F(BallPageTest, HidingThePageMidCountDownPaysTheRestAndUnlocks) {
   EXPECT_TRUE(buttons_shown());
 }
 
-class ColorPageTest : public EconomyTest {
+class ColorPageTest : public ShopPageTest<3> {
  protected:
   ColorPageTest() {
     close = &object("CloseButton");
     page = &object("ColorsShop");
     ColorShopScriptDesc desc{.CloseButton = close, .theme_01_Price = 150, .theme_02_Price = 240};
-    std::array<GameObject**, 3> buttons = {&desc.Button_default, &desc.Button_01, &desc.Button_02};
-    std::array<GameObject**, 3> marks = {&desc.select_theme_default, &desc.select_theme_01,
-                                         &desc.select_theme_02};
-    for (int i = 0; i < 3; ++i) {
-      *buttons[i] = button[i] = &object("Button_" + std::to_string(i), true, page);
-      *marks[i] = marker[i] = &object("select_" + std::to_string(i), i == 0, page);
-    }
-    desc.theme_01_price_tag = tag[1] = &object("tag_1", true, page);
-    desc.theme_02_price_tag = tag[2] = &object("tag_2", true, page);
+    add_items({&desc.Button_default, &desc.Button_01, &desc.Button_02},
+              {&desc.select_theme_default, &desc.select_theme_01, &desc.select_theme_02},
+              {&desc.theme_01_price_tag, &desc.theme_02_price_tag});
     shop_script = &page->add<ColorShopScript>(desc);
     frames(1);
   }
-  bool buttons_shown() const {
-    return close->active_self() && button[0]->active_self() && button[1]->active_self() &&
-           button[2]->active_self();
-  }
 
-  GameObject* close = nullptr;
-  GameObject* page = nullptr;
-  std::array<GameObject*, 3> button{};
-  std::array<GameObject*, 3> marker{};
-  std::array<GameObject*, 3> tag{};
   ColorShopScript* shop_script = nullptr;
 };
 
