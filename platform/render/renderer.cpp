@@ -298,6 +298,10 @@ struct Renderer::Gl {
   GLuint scene_fbo = 0, scene_color = 0, scene_depth = 0;
   glm::ivec2 scene_size{0};
   bool single_sampled = false;
+  // The 3D scene's programs and textures, made by prepare_scene; until then its generated textures
+  // paint on other threads.
+  enum class SceneSetup { pending, ready, failed } scene_setup = SceneSetup::pending;
+  std::future<std::vector<uint8_t>> atlas_pixels, cloud_density;
   // A rasterizer that runs on the CPU's threads (Mesa's llvmpipe and softpipe, SwiftShader).
   bool software = false;
 
@@ -349,6 +353,9 @@ struct Renderer::Gl {
   ~Gl();
 
   bool init(std::string& error);
+  // Makes the 3D scene's programs and textures the first time; false, with a warning, if that failed.
+  bool prepare_scene();
+  bool make_scene_resources(std::string& error);
   void collect(World& world);
   void walk(GameObject& object);
   void add_mesh(const MeshRenderer& renderer, const std::array<glm::vec4, 6>& planes);
@@ -419,23 +426,8 @@ bool Renderer::Gl::init(std::string& error) {
   const std::string gpu = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   software = gpu.find("llvmpipe") != std::string::npos || gpu.find("softpipe") != std::string::npos ||
              gpu.find("SwiftShader") != std::string::npos;
-  // The generated textures are painted on other threads while the shaders compile: start-up waits less.
-  auto atlas_pixels = std::async(std::launch::async, build_atlas);
-  auto cloud_density = std::async(std::launch::async, build_clouds);
-  flat_program = make_program(gl::k_flat_vertex, gl::k_flat_fragment, error);
-  if (!flat_program.id) return false;
-  for (size_t pattern = 0; pattern < glossy_programs.size(); ++pattern) {
-    const std::string fragment =
-        "#version 300 es\n#define PATTERN " + std::to_string(pattern) + "\n" + gl::k_glossy_fragment;
-    glossy_programs[pattern] = make_program(gl::k_glossy_vertex, fragment.c_str(), error);
-    if (!glossy_programs[pattern].id) return false;
-  }
-  sky_program = make_program(gl::k_sky_vertex, gl::k_sky_fragment, error);
-  if (!sky_program.id) return false;
-  sky_clear_program = make_program(gl::k_sky_vertex, gl::k_sky_clear_fragment, error);
-  if (!sky_clear_program.id) return false;
-  sprite_program = make_program(gl::k_sprite_vertex, gl::k_sprite_fragment, error);
-  if (!sprite_program.id) return false;
+  atlas_pixels = std::async(std::launch::async, build_atlas);
+  cloud_density = std::async(std::launch::async, build_clouds);
   ui_program = make_program(gl::k_ui_vertex, gl::k_ui_fragment, error);
   if (!ui_program.id) return false;
   ui_solid_program = make_program(gl::k_ui_vertex, gl::k_ui_solid_fragment, error);
@@ -525,6 +517,43 @@ bool Renderer::Gl::init(std::string& error) {
   glGenVertexArrays(1, &sky_vao);
   glBindVertexArray(0);
 
+  const std::array<uint8_t, 4> white_pixel{255, 255, 255, 255};
+  white = make_texture(1, 1, white_pixel.data());
+
+  glFrontFace(GL_CW);  // the mirrored view basis (see Camera::view) turns outward faces clockwise
+  glCullFace(GL_BACK);
+  if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
+    error = "OpenGL error " + std::to_string(e) + " while setting up the renderer";
+    return false;
+  }
+  return true;
+}
+
+bool Renderer::Gl::prepare_scene() {
+  if (scene_setup == SceneSetup::pending) {
+    std::string error;
+    scene_setup = make_scene_resources(error) ? SceneSetup::ready : SceneSetup::failed;
+    if (scene_setup == SceneSetup::failed) log_warning("renderer: " + error + "; the 3D scene is not drawn");
+  }
+  return scene_setup == SceneSetup::ready;
+}
+
+bool Renderer::Gl::make_scene_resources(std::string& error) {
+  flat_program = make_program(gl::k_flat_vertex, gl::k_flat_fragment, error);
+  if (!flat_program.id) return false;
+  for (size_t pattern = 0; pattern < glossy_programs.size(); ++pattern) {
+    const std::string fragment =
+        "#version 300 es\n#define PATTERN " + std::to_string(pattern) + "\n" + gl::k_glossy_fragment;
+    glossy_programs[pattern] = make_program(gl::k_glossy_vertex, fragment.c_str(), error);
+    if (!glossy_programs[pattern].id) return false;
+  }
+  sky_program = make_program(gl::k_sky_vertex, gl::k_sky_fragment, error);
+  if (!sky_program.id) return false;
+  sky_clear_program = make_program(gl::k_sky_vertex, gl::k_sky_clear_fragment, error);
+  if (!sky_clear_program.id) return false;
+  sprite_program = make_program(gl::k_sprite_vertex, gl::k_sprite_fragment, error);
+  if (!sprite_program.id) return false;
+
   atlas = make_texture(k_atlas_width, k_atlas_height, atlas_pixels.get().data());
   glGenTextures(1, &clouds);
   glBindTexture(GL_TEXTURE_2D, clouds);
@@ -535,13 +564,8 @@ bool Renderer::Gl::init(std::string& error) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-  const std::array<uint8_t, 4> white_pixel{255, 255, 255, 255};
-  white = make_texture(1, 1, white_pixel.data());
-
-  glFrontFace(GL_CW);  // the mirrored view basis (see Camera::view) turns outward faces clockwise
-  glCullFace(GL_BACK);
   if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
-    error = "OpenGL error " + std::to_string(e) + " while setting up the renderer";
+    error = "OpenGL error " + std::to_string(e) + " while setting up the 3D scene";
     return false;
   }
   return true;
@@ -1179,6 +1203,9 @@ Renderer::~Renderer() = default;
 
 void Renderer::render(World& world) {
   gl_->collect(world);
+  // A first frame without a camera (the loading screen) reaches the screen before the 3D scene's
+  // programs are made, on the next frame.
+  if ((gl_->has_camera || gl_->frame_number > 1) && !gl_->prepare_scene()) gl_->has_camera = false;
   gl_->draw();
   gl_->window.swap();
   if (gl_->stats) {
