@@ -80,230 +80,91 @@ TEST_F(AdServiceTest, ASecondAdsManagerRemovesItselfAndTheFirstKeepsItsAds) {
 
 // --- the ad events
 
+// What the handler finds when the event comes.
+struct Given {
+  bool connected = false;
+  bool game_over = false;  // the game-over panel is open
+  bool complete = false;   // the level-complete panel is open
+  bool video = false;      // WatchAdButtonScript::videoLoaded
+};
+
+// What it leaves behind.
+struct Then {
+  Kinds requested = {};  // the kinds of the ad objects the handler makes, in order
+  bool notice = false;
+  bool video = false;      // WatchAdButtonScript::videoLoaded
+  bool no_thanks = false;  // the level-complete panel goes on without the doubling
+};
+
 struct EventCase {
   const char* name;
   const char* kind;
   AdEvent event;
-  bool connected;
-  bool over_open;
-  bool complete_open;
-  bool video_before;
-  Kinds requested;  // the kinds of the ad objects the handler makes, in order
-  bool notice;
-  bool video_after;
-  bool no_thanks;  // the level-complete panel goes on without the doubling
+  Given given;
+  Then then;
 };
 
-// name, ad, event, connected, game over open, level complete open, videoLoaded before | kinds requested,
-// notice shown, videoLoaded after, level complete goes on without the doubling
+using enum AdEvent;
+// A case to two lines: its name, the ad and the event, then what holds before and after; a flag not named
+// is false.
+// clang-format off
 const EventCase k_event_cases[] = {
-    {"BannerFailsConnected",
-     "banner",
-     AdEvent::failed_to_load,
-     true,
-     false,
-     false,
-     false,
-     {"banner"},
-     false,
-     false,
-     false},
-    {"BannerFailsOffline",
-     "banner",
-     AdEvent::failed_to_load,
-     false,
-     false,
-     false,
-     false,
-     {},
-     false,
-     false,
-     false},
-    {"InterstitialClosed",
-     "interstitial",
-     AdEvent::closed,
-     true,
-     false,
-     false,
-     false,
-     {"interstitial"},
-     false,
-     false,
-     false},
-    {"InterstitialClosedOnComplete",
-     "interstitial",
-     AdEvent::closed,
-     true,
-     false,
-     true,
-     false,
-     {"interstitial"},
-     false,
-     false,
-     true},
-    {"InterstitialClosedOfflineOnComplete",
-     "interstitial",
-     AdEvent::closed,
-     false,
-     false,
-     true,
-     false,
-     {"interstitial"},
-     false,
-     false,
-     true},
-    {"InterstitialFailsConnectedOnComplete",
-     "interstitial",
-     AdEvent::failed_to_load,
-     true,
-     false,
-     true,
-     false,
-     {"interstitial"},
-     false,
-     false,
-     true},
-    {"InterstitialFailsConnected",
-     "interstitial",
-     AdEvent::failed_to_load,
-     true,
-     false,
-     false,
-     false,
-     {"interstitial"},
-     false,
-     false,
-     false},
-    {"InterstitialFailsOfflineOnComplete",
-     "interstitial",
-     AdEvent::failed_to_load,
-     false,
-     false,
-     true,
-     false,
-     {},
-     false,
-     false,
-     false},
-    {"InterstitialLeavesAppOnComplete",
-     "interstitial",
-     AdEvent::leaving_application,
-     true,
-     false,
-     true,
-     false,
-     {"interstitial"},
-     false,
-     false,
-     true},
-    {"InterstitialLeavesAppElsewhere",
-     "interstitial",
-     AdEvent::leaving_application,
-     true,
-     true,
-     false,
-     false,
-     {},
-     false,
-     false,
-     false},
-    {"RewardedLoaded", "rewarded", AdEvent::loaded, true, true, false, false, {}, false, false, false},
-    {"RewardedFailsConnected",
-     "rewarded",
-     AdEvent::failed_to_load,
-     true,
-     false,
-     false,
-     false,
-     {"rewarded"},
-     false,
-     false,
-     false},
-    {"RewardedFailsOffline",
-     "rewarded",
-     AdEvent::failed_to_load,
-     false,
-     true,
-     false,
-     false,
-     {},
-     false,
-     false,
-     false},
-    {"RewardedOpensOnGameOver",
-     "rewarded",
-     AdEvent::opening,
-     true,
-     true,
-     false,
-     false,
-     {},
-     false,
-     true,
-     false},
-    {"RewardedOpensElsewhere",
-     "rewarded",
-     AdEvent::opening,
-     true,
-     false,
-     true,
-     false,
-     {},
-     false,
-     false,
-     false},
-    {"RewardedFailsToShowOnGameOver",
-     "rewarded",
-     AdEvent::failed_to_show,
-     true,
-     true,
-     false,
-     true,
-     {"rewarded"},
-     true,
-     false,
-     false},
-    {"RewardedFailsToShowElsewhere",
-     "rewarded",
-     AdEvent::failed_to_show,
-     true,
-     false,
-     false,
-     true,
-     {"rewarded"},
-     true,
-     true,
-     false},
-    {"RewardedClosed",
-     "rewarded",
-     AdEvent::closed,
-     false,
-     true,
-     false,
-     true,
-     {"rewarded"},
-     false,
-     true,
-     false},
+    {"BannerFailsConnected", "banner", failed_to_load,
+     {.connected = true}, {.requested = {"banner"}}},
+    {"BannerFailsOffline", "banner", failed_to_load,
+     {}, {}},
+    {"InterstitialClosed", "interstitial", closed,
+     {.connected = true}, {.requested = {"interstitial"}}},
+    {"InterstitialClosedOnComplete", "interstitial", closed,
+     {.connected = true, .complete = true}, {.requested = {"interstitial"}, .no_thanks = true}},
+    {"InterstitialClosedOfflineOnComplete", "interstitial", closed,
+     {.complete = true}, {.requested = {"interstitial"}, .no_thanks = true}},
+    {"InterstitialFailsConnectedOnComplete", "interstitial", failed_to_load,
+     {.connected = true, .complete = true}, {.requested = {"interstitial"}, .no_thanks = true}},
+    {"InterstitialFailsConnected", "interstitial", failed_to_load,
+     {.connected = true}, {.requested = {"interstitial"}}},
+    {"InterstitialFailsOfflineOnComplete", "interstitial", failed_to_load,
+     {.complete = true}, {}},
+    {"InterstitialLeavesAppOnComplete", "interstitial", leaving_application,
+     {.connected = true, .complete = true}, {.requested = {"interstitial"}, .no_thanks = true}},
+    {"InterstitialLeavesAppElsewhere", "interstitial", leaving_application,
+     {.connected = true, .game_over = true}, {}},
+    {"RewardedLoaded", "rewarded", loaded,
+     {.connected = true, .game_over = true}, {}},
+    {"RewardedFailsConnected", "rewarded", failed_to_load,
+     {.connected = true}, {.requested = {"rewarded"}}},
+    {"RewardedFailsOffline", "rewarded", failed_to_load,
+     {.game_over = true}, {}},
+    {"RewardedOpensOnGameOver", "rewarded", opening,
+     {.connected = true, .game_over = true}, {.video = true}},
+    {"RewardedOpensElsewhere", "rewarded", opening,
+     {.connected = true, .complete = true}, {}},
+    {"RewardedFailsToShowOnGameOver", "rewarded", failed_to_show,
+     {.connected = true, .game_over = true, .video = true}, {.requested = {"rewarded"}, .notice = true}},
+    {"RewardedFailsToShowElsewhere", "rewarded", failed_to_show,
+     {.connected = true, .video = true}, {.requested = {"rewarded"}, .notice = true, .video = true}},
+    {"RewardedClosed", "rewarded", closed,
+     {.game_over = true, .video = true}, {.requested = {"rewarded"}, .video = true}},
 };
+// clang-format on
 
 class AdEventTable : public AdsGameTest, public ::testing::WithParamInterface<EventCase> {};
 
 TEST_P(AdEventTable, HandlerDoesWhatItsRowSays) {
   const EventCase& c = GetParam();
   frames(1);
-  if (!c.connected) go_offline();
-  game_over->set_active(c.over_open);
-  game_complete->set_active(c.complete_open);
-  WatchAdButtonScript::videoLoaded = c.video_before;
+  if (!c.given.connected) go_offline();
+  game_over->set_active(c.given.game_over);
+  game_complete->set_active(c.given.complete);
+  WatchAdButtonScript::videoLoaded = c.given.video;
   const size_t before = recording.made.size();
 
   newest(c.kind).fire(c.event);
 
-  EXPECT_EQ(made_since(before), c.requested);
-  EXPECT_EQ(notice->active_self(), c.notice);
-  EXPECT_EQ(WatchAdButtonScript::videoLoaded, c.video_after);
-  EXPECT_EQ(!multiply_offer->active_self(), c.no_thanks);
+  EXPECT_EQ(made_since(before), c.then.requested);
+  EXPECT_EQ(notice->active_self(), c.then.notice);
+  EXPECT_EQ(WatchAdButtonScript::videoLoaded, c.then.video);
+  EXPECT_EQ(!multiply_offer->active_self(), c.then.no_thanks);
 }
 
 INSTANTIATE_TEST_SUITE_P(Events, AdEventTable, ::testing::ValuesIn(k_event_cases),
