@@ -1,19 +1,15 @@
 // The shop and the end of the game through the real binary, headless, as a tester drives them.
 #include <gtest/gtest.h>
 
+#include "tests/scenarios/flow_steps.h"
 #include "tests/scenarios/game_process.h"
 
 namespace sky::testing {
 namespace {
 
-// Past the loading screen; with no ad fill nothing covers the start screen.
-constexpr const char* k_booted = "wait 4.5\n";
-
 TEST(EconomyScenario, ShopBuysASkinAndAThemeInCountDowns) {
   GameSandbox sandbox;
-  const GameRun run = sandbox.run_scenario(std::string("pref jems_value 500\n") + k_booted +
-                                               "press ShopButton\n"
-                                               "frames 2\n"
+  const GameRun run = sandbox.run_scenario(with_jems(500) + k_boot + k_open_shop +
                                                "press BallsShopScript.Ball_02\n"
                                                "dump\n"
                                                "wait 1.5\n"
@@ -26,8 +22,7 @@ TEST(EconomyScenario, ShopBuysASkinAndAThemeInCountDowns) {
                                                "wait 1\n"
                                                "dump\n",
                                            {"--ads", "nofill"});
-  ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
-  ASSERT_EQ(run.json_lines.size(), 4u);
+  ASSERT_TRUE(ran_cleanly(run, 4));
   const auto prefs = [&](size_t i) { return run.json_lines[i]["prefs"]; };
   EXPECT_EQ(prefs(0)["ball_02_purchased"], 1) << "owned before the first gem is taken";
   EXPECT_EQ(prefs(0)["jems_value"], 500);
@@ -43,16 +38,9 @@ TEST(EconomyScenario, ShopBuysASkinAndAThemeInCountDowns) {
 
 TEST(EconomyScenario, AfterTheLastLevelTheResetReturnsToLevelOneKeepingTheBalance) {
   GameSandbox sandbox;
-  const GameRun run = sandbox.run_scenario(std::string("pref jems_value 345\n") + k_booted +
-                                               "dump\n"
-                                               "press ResetButton\n"
-                                               "frames 2\n"
-                                               "press RightButton\n"
-                                               "frames 2\n"
-                                               "dump\n",
+  const GameRun run = sandbox.run_scenario(with_jems(345) + k_boot + "dump\n" + k_reset_game + "dump\n",
                                            {"--ads", "nofill", "--level", "61"});
-  ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
-  ASSERT_EQ(run.json_lines.size(), 2u);
+  ASSERT_TRUE(ran_cleanly(run, 2));
   const auto& end = run.json_lines[0];
   EXPECT_TRUE(end["panels"]["AllCompletePanle"].get<bool>());
   const auto& reset = run.json_lines[1];

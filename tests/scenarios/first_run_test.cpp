@@ -11,17 +11,15 @@ namespace {
 
 TEST(FirstRun, BootStartSteerLoseRestartAndWinLevelOne) {
   GameSandbox sandbox;
-  const GameRun run = sandbox.run_scenario(
-      "wait 4.2\ndump\nobject UI\n"
-      "press Start_Button\nwait 1.2\ndump\n"
-      "key down D\nwait 2\ndump\n"
-      // Held right, the right ball runs into the block at z 63.
-      "wait 9\ndump\n"
-      "key up D\npress Restart_Button\nwait 1.2\ndump\n"
-      "bot steer on\nwait 24\ndump\n",
-      {"--fixed-dt", "0.0166667", "--network", "lan"});
-  ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
-  ASSERT_EQ(run.json_lines.size(), 7u);
+  const GameRun run =
+      sandbox.run_scenario(std::string("wait 4.2\ndump\nobject UI\n") + k_start_level + "dump\n" +
+                               "key down D\nwait 2\ndump\n"
+                               // Held right, the right ball runs into the block at z 63.
+                               "wait 9\ndump\n"
+                               "key up D\npress Restart_Button\nwait 1.2\ndump\n"
+                               "bot steer on\nwait 24\ndump\n",
+                           fixed_run("lan"));
+  ASSERT_TRUE(ran_cleanly(run, 7));
   const auto& booted = run.json_lines[0];
   const auto& ui = run.json_lines[1];
   const auto& level = run.json_lines[2];

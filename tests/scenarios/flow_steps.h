@@ -1,12 +1,17 @@
 #pragma once
-// What the end-to-end flows share: the flags of a deterministic run, the steps that get a fresh process
-// past its loading screen, and readers for the lines `dump` and `object` print.
-// It runs nothing itself (GameSandbox does) and knows no operation names beyond the boot steps.
+// What the end-to-end flows share: the flags of a deterministic run, the steps a player takes again and
+// again (past the loading screen, into a level, the autopilot, the shop, the settings, the reset), the
+// check that a run ended cleanly, and readers for the lines `dump` and `object` print.
+// It runs nothing itself (GameSandbox does); a step takes the frames its screen needs and no more.
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/scenarios/game_process.h"
 
 namespace sky::testing {
 
@@ -23,6 +28,39 @@ inline constexpr const char* k_boot = "wait 4.5\n";
 // With ads that fill, an interstitial covers the loading screen 2 s after start and game time stands
 // still until it closes.
 inline constexpr const char* k_boot_past_interstitial = "wait 2.5\nad close\nwait 2.5\n";
+
+// The start button, then the fade into the level.
+inline constexpr const char* k_start_level = "press Start_Button\nwait 1.2\n";
+
+// The autopilot steers for `seconds` of game time, then lets go.
+inline std::string autopilot(double seconds) {
+  std::ostringstream steps;
+  steps << "bot steer on\nwait " << seconds << "\nbot steer off\n";
+  return steps.str();
+}
+
+// The shop and the settings panel, opened and closed by their buttons.
+inline constexpr const char* k_open_shop = "press ShopButton\nframes 2\n";
+inline constexpr const char* k_close_shop = "press ShopButtonScript.CloseButton\nframes 2\n";
+inline constexpr const char* k_open_settings = "press SettinButton\nframes 2\n";
+inline constexpr const char* k_close_settings = "press SoundUIManager.CloseButton\nframes 2\n";
+
+// The reset button on the all-levels-complete panel, and yes to its question.
+inline constexpr const char* k_reset_game = "press ResetButton\nframes 2\npress RightButton\nframes 2\n";
+
+// A stored gem balance, set before anything runs.
+inline std::string with_jems(int jems) {
+  return "pref jems_value " + std::to_string(jems) + "\n";
+}
+
+// The game exited with status 0 and printed exactly `lines` JSON lines.
+inline ::testing::AssertionResult ran_cleanly(const GameRun& run, size_t lines) {
+  if (run.exit_status != 0)
+    return ::testing::AssertionFailure() << "exit status " << run.exit_status << "\n" << run.stderr_text;
+  if (run.json_lines.size() != lines)
+    return ::testing::AssertionFailure() << run.json_lines.size() << " JSON lines, expected " << lines;
+  return ::testing::AssertionSuccess();
+}
 
 inline bool shown(const nlohmann::json& dump, const char* panel) {
   return dump["panels"][panel].get<bool>();

@@ -22,8 +22,7 @@ TEST(Journey, FirstLaunchToLevelThree) {
                                                decline_and_go_on + "wait 25\ndump\n" + decline_and_go_on +
                                                "object CurruntLevelText\n",
                                            fixed_run("lan", "fill"));
-  ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
-  ASSERT_EQ(run.json_lines.size(), 18u);
+  ASSERT_TRUE(ran_cleanly(run, 18));
   const auto& line = run.json_lines;
 
   EXPECT_TRUE(shown(line[0], "Start_Panle"));
@@ -63,29 +62,21 @@ TEST(Journey, FirstLaunchToLevelThree) {
 
 TEST(Journey, SettingsAndAPurchaseOutliveTheProcess) {
   GameSandbox sandbox;
-  GameRun run =
-      sandbox.run_scenario(std::string("pref jems_value 100\n") + k_boot +
-                               "press SettinButton\nframes 2\n"
-                               "press SoundUIManager.MusicButton\npress SoundUIManager.VibrateButton\n"
-                               "press SoundUIManager.CloseButton\nframes 2\n"
-                               "press ShopButton\nframes 2\npress BallsShopScript.Ball_01\nwait 1.5\n"
-                               "press ShopButtonScript.CloseButton\nframes 2\ndump\n",
-                           fixed_run("lan"));
-  ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
-  ASSERT_EQ(run.json_lines.size(), 1u);
+  GameRun run = sandbox.run_scenario(
+      with_jems(100) + k_boot + k_open_settings +
+          "press SoundUIManager.MusicButton\npress SoundUIManager.VibrateButton\n" + k_close_settings +
+          k_open_shop + "press BallsShopScript.Ball_01\nwait 1.5\n" + k_close_shop + "dump\n",
+      fixed_run("lan"));
+  ASSERT_TRUE(ran_cleanly(run, 1));
   EXPECT_EQ(jems(run.json_lines[0]), 40);
 
   run = sandbox.run_scenario(
-      std::string(k_boot) +
-          "dump\npress SettinButton\nframes 2\n"
-          "object sound_selected\nobject music_selected\nobject vibrate_selected\n"
-          "press SoundUIManager.CloseButton\nframes 2\n"
-          "press ShopButton\nframes 2\nobject select_ball_01\nobject select_ball_default\n"
-          "object Button_01Price\npress ShopButtonScript.CloseButton\nframes 2\n"
-          "press Start_Button\nwait 1.2\nbot steer on\nwait 5\ndump\n",
+      std::string(k_boot) + "dump\n" + k_open_settings +
+          "object sound_selected\nobject music_selected\nobject vibrate_selected\n" + k_close_settings +
+          k_open_shop + "object select_ball_01\nobject select_ball_default\nobject Button_01Price\n" +
+          k_close_shop + k_start_level + "bot steer on\nwait 5\ndump\n",
       fixed_run("lan"));
-  ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
-  ASSERT_EQ(run.json_lines.size(), 8u);
+  ASSERT_TRUE(ran_cleanly(run, 8));
   const auto& prefs = run.json_lines[0]["prefs"];
   EXPECT_EQ(prefs["game_music"], 1);
   EXPECT_EQ(prefs["game_vibrate"], 1);

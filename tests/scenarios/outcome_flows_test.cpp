@@ -22,8 +22,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 // Level 1 from the start button until the right ball, held right, bursts on the block at z 63.
-constexpr const char* k_lose_level =
-    "press Start_Button\nwait 1.2\nkey down D\nwait 11\nkey up D\nwait 1.5\n";
+const std::string k_lose_level = std::string(k_start_level) + "key down D\nwait 11\nkey up D\nwait 1.5\n";
 
 // The build's assets with some level files rewritten: `edits` maps a level number to a change of its file.
 fs::path assets_with(const GameSandbox& sandbox, const std::map<int, std::function<void(json&)>>& edits) {
@@ -83,8 +82,9 @@ GameRun run_with_assets(const GameSandbox& sandbox, const fs::path& assets, cons
 
 // Level 1 cut just past its first block (at z 63): twelve seconds of play instead of twenty-two.
 constexpr double k_short = 70.0;
-constexpr const char* k_win_short_level =
-    "press Start_Button\nwait 1.2\nbot steer on\nwait 13\nbot steer off\n";
+const std::string k_win_short_level = k_start_level + autopilot(13);
+// The game-over panel's restart button, then the fade back into the level.
+constexpr const char* k_restart = "press GameOverScript.StartButton\nwait 0.5\n";
 
 // The panel turns no gems into 20 before anything counts, so the count-up pays 20 one by one.
 TEST(LevelComplete, AWinWithoutGemsPaysTwenty) {
@@ -95,8 +95,7 @@ TEST(LevelComplete, AWinWithoutGemsPaysTwenty) {
                                           "press Watch2Multiply.NoThanksButton\nframes 12\ndump\n"
                                           "wait 1\ndump\nobject NextButton\n",
                                       fixed_run("offline"));
-  ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
-  ASSERT_EQ(run.json_lines.size(), 5u);
+  ASSERT_TRUE(ran_cleanly(run, 5));
   const auto& won = run.json_lines[0];
   ASSERT_TRUE(shown(won, "Game_Complete_Panle"));
   EXPECT_EQ(won["counters"]["total_points"], 0);
@@ -121,8 +120,7 @@ TEST(LevelComplete, DecliningWithNoInterstitialCountsUpAtOnceAndShowsNext) {
                                           "wait 1\ndump\nobject NextButton\nobject nothanks_button\n"
                                           "press GameCompleteScript.Next_Button\nwait 1.2\ndump\n",
                                       fixed_run("offline"));
-  ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
-  ASSERT_EQ(run.json_lines.size(), 8u);
+  ASSERT_TRUE(ran_cleanly(run, 8));
   const auto& won = run.json_lines[0];
   ASSERT_TRUE(shown(won, "Game_Complete_Panle"));
   const int earned = coins(won);
@@ -153,8 +151,7 @@ TEST(LevelComplete, InterstitialsThatKeepFailingWhileConnectedPayTheLevelOnce) {
       run_with_assets(sandbox, assets_with(sandbox, {{1, shortened(k_short)}}),
                       std::string(k_boot) + k_win_short_level + "wait 3\ndump\nobject NextButton\n",
                       fixed_run("lan", "nofill"));
-  ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
-  ASSERT_EQ(run.json_lines.size(), 2u);
+  ASSERT_TRUE(ran_cleanly(run, 2));
   const auto& done = run.json_lines[0];
   ASSERT_TRUE(shown(done, "Game_Complete_Panle"));
   EXPECT_GT(log_count_containing(done, "interstitial failed to load"), 10);
@@ -176,8 +173,7 @@ TEST(LevelComplete, ADoublingWatchedBeforeTheCountUpPaysDoubleAndAVideoClosedEar
                             "dump\npress Watch2Multiply.WatchMultiplay\ndump\n" + c.ending +
                             "\nwait 2\ndump\nobject COllected_Coins_text\nobject NextButton\n",
                         fixed_run("lan", "fill"));
-    ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
-    ASSERT_EQ(run.json_lines.size(), 5u);
+    ASSERT_TRUE(ran_cleanly(run, 5));
     const auto& won = run.json_lines[0];
     ASSERT_TRUE(shown(won, "Game_Complete_Panle"));
     EXPECT_TRUE(won["ads"]["rewardedLoaded"].get<bool>());
@@ -218,8 +214,7 @@ TEST(Revive, AfterAnObstacleAndNoSecondReviveInTheSameLevelLoad) {
                                                // Held right, the left ball at -0.3 meets the block at z 73.6.
                                                "key down D\nwait 3\ndump\nobject WatchButton\n",
                                            fixed_run("lan", "fill"));
-  ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
-  ASSERT_EQ(run.json_lines.size(), 7u);
+  ASSERT_TRUE(ran_cleanly(run, 7));
   const auto& lost = run.json_lines[0];
   ASSERT_TRUE(shown(lost, "Game_Over_Panle"));
   EXPECT_FALSE(lost["flags"]["isDropped"].get<bool>());
@@ -246,16 +241,13 @@ TEST(Revive, AfterAnObstacleAndNoSecondReviveInTheSameLevelLoad) {
 TEST(Revive, AfterAFallPutsTheBallsBackFiveFurtherOn) {
   GameSandbox sandbox;
   const GameRun run =
-      sandbox.run_scenario(std::string(k_boot_past_interstitial) +
-                               "press Start_Button\nwait 1.2\n"
-                               "bot steer on\nwait 15.5\nbot steer off\n"
+      sandbox.run_scenario(std::string(k_boot_past_interstitial) + k_start_level + autopilot(15.5) +
                                "key down D\nwait 3\nkey up D\ndump\n"
                                "press WatchAdButtonScript.WatchButton\nad finish\nframes 2\ndump\n"
                                "wait 0.5\ndump\n"
                                "bot steer on\nwait 8\ndump\n",
                            fixed_run("lan", "fill", {"--level", "2"}));
-  ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
-  ASSERT_EQ(run.json_lines.size(), 4u);
+  ASSERT_TRUE(ran_cleanly(run, 4));
   const auto& fell = run.json_lines[0];
   ASSERT_TRUE(shown(fell, "Game_Over_Panle"));
   EXPECT_TRUE(fell["flags"]["isDropped"].get<bool>());
@@ -276,16 +268,13 @@ TEST(Revive, AfterAFallPutsTheBallsBackFiveFurtherOn) {
 
 TEST(Shop, ARewardEarnedWithTheShopOpenOverTheGameOverPanelPaysTwentyAndDoesNotRevive) {
   GameSandbox sandbox;
-  const GameRun run =
-      sandbox.run_scenario(std::string(k_boot_past_interstitial) + k_lose_level +
-                               "dump\npress ShopButton\nframes 2\ndump\nobject Game_Over_Panle2\n"
-                               "press WatchAdButtonScript.WatchButton20diamond\nad finish\n"
-                               "frames 3\ndump\nwait 1\ndump\n"
-                               "press ShopButtonScript.CloseButton\nframes 2\ndump\n"
-                               "object Game_Over_Panle2\n",
-                           fixed_run("lan", "fill"));
-  ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
-  ASSERT_EQ(run.json_lines.size(), 7u);
+  const GameRun run = sandbox.run_scenario(std::string(k_boot_past_interstitial) + k_lose_level + "dump\n" +
+                                               k_open_shop + "dump\nobject Game_Over_Panle2\n" +
+                                               "press WatchAdButtonScript.WatchButton20diamond\nad finish\n"
+                                               "frames 3\ndump\nwait 1\ndump\n" +
+                                               k_close_shop + "dump\nobject Game_Over_Panle2\n",
+                                           fixed_run("lan", "fill"));
+  ASSERT_TRUE(ran_cleanly(run, 7));
   const auto& lost = run.json_lines[0];
   ASSERT_TRUE(shown(lost, "Game_Over_Panle"));
   const auto& shop = run.json_lines[1];
@@ -313,18 +302,13 @@ TEST(Shop, ARewardEarnedWithTheShopOpenOverTheGameOverPanelPaysTwentyAndDoesNotR
 // to show with their buttons when a run ends.
 TEST(Shop, OpenedFromTheStartScreenLeavesTheOutcomeCardsWhole) {
   GameSandbox sandbox;
-  const GameRun run = run_with_assets(sandbox, assets_with(sandbox, {{1, shortened(k_short)}}),
-                                      std::string(k_boot) +
-                                          "press ShopButton\nframes 2\npress ShopButtonScript.CloseButton\n"
-                                          "frames 2\n" +
-                                          k_lose_level +
-                                          "object Game_Over_Panle2\nobject Restart_Button\n"
-                                          "press GameOverScript.StartButton\nwait 0.5\n"
-                                          "bot steer on\nwait 13\nbot steer off\n"
-                                          "dump\nobject Game_Complete_Panle2\nobject nothanks_button\n",
-                                      fixed_run("offline"));
-  ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
-  ASSERT_EQ(run.json_lines.size(), 5u);
+  const GameRun run =
+      run_with_assets(sandbox, assets_with(sandbox, {{1, shortened(k_short)}}),
+                      std::string(k_boot) + k_open_shop + k_close_shop + k_lose_level +
+                          "object Game_Over_Panle2\nobject Restart_Button\n" + k_restart + autopilot(13) +
+                          "dump\nobject Game_Complete_Panle2\nobject nothanks_button\n",
+                      fixed_run("offline"));
+  ASSERT_TRUE(ran_cleanly(run, 5));
   EXPECT_TRUE(run.json_lines[0]["activeInHierarchy"].get<bool>());
   EXPECT_TRUE(run.json_lines[1]["activeInHierarchy"].get<bool>());
   ASSERT_TRUE(shown(run.json_lines[2], "Game_Complete_Panle"));
@@ -340,15 +324,12 @@ TEST(Offline, EveryOfferIsDimmedAndThePanelsAskForNothing) {
   const GameRun run = run_with_assets(
       sandbox, assets_with(sandbox, {{1, shortened(k_short)}}),
       std::string(k_boot) + "dump\n" + k_lose_level +
-          "dump\nobject WatchadButton\nobject LoadingImage\nobject AnimatedImage\nwait 2\ndump\n"
-          "press ShopButton\nframes 2\ndump\nwait 0.5\ndump\n"
-          "object GameShop20diamondButton\nobject ShopLoadingImage\n"
-          "press ShopButtonScript.CloseButton\nframes 2\npress GameOverScript.StartButton\nwait 0.5\n"
-          "bot steer on\nwait 13\nbot steer off\n"
+          "dump\nobject WatchadButton\nobject LoadingImage\nobject AnimatedImage\nwait 2\ndump\n" +
+          k_open_shop + "dump\nwait 0.5\ndump\nobject GameShop20diamondButton\nobject ShopLoadingImage\n" +
+          k_close_shop + k_restart + autopilot(13) +
           "dump\nobject MultiWatchadButton\nobject MultiLoadingImage\nwait 2\ndump\n",
       fixed_run("offline", "fill"));
-  ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
-  ASSERT_EQ(run.json_lines.size(), 14u);
+  ASSERT_TRUE(ran_cleanly(run, 14));
   for (const auto& line : run.json_lines) {
     if (!line.contains("ads")) continue;
     EXPECT_TRUE(line["ads"]["showing"].is_null()) << "frame " << line["frame"];
@@ -382,18 +363,12 @@ TEST(Offline, EveryOfferIsDimmedAndThePanelsAskForNothing) {
 // (so its gems are never counted), and the reset starts again at level 1 with the balance as it was.
 TEST(EndOfGame, WinningTheLastLevelShowsTheEndAndTheResetPlaysLevelOneAgain) {
   GameSandbox sandbox;
-  const GameRun run =
-      run_with_assets(sandbox, assets_with(sandbox, {{60, shortened(60.0)}}),
-                      std::string("pref jems_value 345\n") + k_boot +
-                          "press Start_Button\nwait 1.2\nbot steer on\nwait 8\nbot steer off\n"
-                          "dump\nobject NextButton\n"
-                          "press ResetButton\nframes 2\npress RightButton\nframes 2\ndump\n" +
-                          k_boot +
-                          "dump\nobject CurruntLevelText\n"
-                          "press Start_Button\nwait 1.2\ndump\n",
-                      fixed_run("lan", "nofill", {"--level", "60"}));
-  ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
-  ASSERT_EQ(run.json_lines.size(), 6u);
+  const GameRun run = run_with_assets(sandbox, assets_with(sandbox, {{60, shortened(60.0)}}),
+                                      with_jems(345) + k_boot + k_start_level + autopilot(8) +
+                                          "dump\nobject NextButton\n" + k_reset_game + "dump\n" + k_boot +
+                                          "dump\nobject CurruntLevelText\n" + k_start_level + "dump\n",
+                                      fixed_run("lan", "nofill", {"--level", "60"}));
+  ASSERT_TRUE(ran_cleanly(run, 6));
   const auto& end = run.json_lines[0];
   EXPECT_TRUE(end["flags"]["isGameComplete"].get<bool>());
   EXPECT_EQ(end["prefs"]["last_played_level"], 61);
