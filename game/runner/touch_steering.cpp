@@ -113,15 +113,17 @@ T* component_of(World& world, const char* name) {
 
 }  // namespace
 
-// --- left ball
-
-MyTochLeftScript::MyTochLeftScript(BallControllerDesc desc)
+BallController::BallController(const BallControllerDesc& desc)
     : minX(desc.minX),
       maxX(desc.maxX),
       speed(desc.speed),
       ps_01(desc.ps_01),
       ps_02(desc.ps_02),
       ps_03(desc.ps_03) {}
+
+// --- left ball
+
+MyTochLeftScript::MyTochLeftScript(BallControllerDesc desc) : BallController(desc) {}
 
 void MyTochLeftScript::start() {
   completed_Text_Script = component_of<Completed_Text_Script>(world(), "UI");
@@ -179,13 +181,7 @@ void MyTochLeftScript::WaitAndChange() {
 
 // --- right ball
 
-MyTochRightScript::MyTochRightScript(BallControllerDesc desc)
-    : minX(desc.minX),
-      maxX(desc.maxX),
-      speed(desc.speed),
-      ps_01(desc.ps_01),
-      ps_02(desc.ps_02),
-      ps_03(desc.ps_03) {}
+MyTochRightScript::MyTochRightScript(BallControllerDesc desc) : BallController(desc) {}
 
 void MyTochRightScript::start() {
   Player_Left = world().find("PLayer_Left");

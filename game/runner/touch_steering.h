@@ -30,9 +30,10 @@ struct BallControllerDesc {
   GameObject* ps_03 = nullptr;
 };
 
-class MyTochLeftScript final : public ComponentOf<MyTochLeftScript> {
- public:
-  explicit MyTochLeftScript(BallControllerDesc desc = {});
+// What both controllers carry: the sideways range, the drag gain, the burst templates and the objects
+// their contact handlers call.
+struct BallController {
+  explicit BallController(const BallControllerDesc& desc);
 
   float minX;
   float maxX;
@@ -41,10 +42,16 @@ class MyTochLeftScript final : public ComponentOf<MyTochLeftScript> {
   Ref<GameObject> ps_01;
   Ref<GameObject> ps_02;
   Ref<GameObject> ps_03;
-  Ref<Completed_Text_Script> completed_Text_Script;
   Ref<PlayerController> playerController;
   Ref<SoundManager> soundManager;
   Ref<StartCanvasButtonScript> startCanvasButtonScript;
+};
+
+class MyTochLeftScript final : public ComponentOf<MyTochLeftScript>, public BallController {
+ public:
+  explicit MyTochLeftScript(BallControllerDesc desc = {});
+
+  Ref<Completed_Text_Script> completed_Text_Script;
 
   // The lookups the contact handler needs.
   void start() override;
@@ -59,23 +66,13 @@ class MyTochLeftScript final : public ComponentOf<MyTochLeftScript> {
   void WaitAndChange();
 };
 
-class MyTochRightScript final : public ComponentOf<MyTochRightScript> {
+class MyTochRightScript final : public ComponentOf<MyTochRightScript>, public BallController {
  public:
   static inline int value = 0;
 
   explicit MyTochRightScript(BallControllerDesc desc = {});
 
-  float minX;
-  float maxX;
-  float speed;
-  glm::vec2 ScreenWidth{0.0f};
-  Ref<GameObject> ps_01;
-  Ref<GameObject> ps_02;
-  Ref<GameObject> ps_03;
   Ref<GameObject> Player_Left;
-  Ref<PlayerController> playerController;
-  Ref<SoundManager> soundManager;
-  Ref<StartCanvasButtonScript> startCanvasButtonScript;
 
   // Finds the left ball and what the contact handler needs, then resets `value`.
   void start() override;
