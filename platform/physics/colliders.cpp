@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "engine/game_object.h"
-#include "engine/world.h"
 #include "platform/device/log.h"
 
 namespace sky {
@@ -49,32 +47,8 @@ ColliderShape sphere_shape(const SphereColliderDesc& desc) {
 
 }  // namespace
 
-BoxCollider::BoxCollider(BoxColliderDesc desc) : shape_(box_shape(desc)) {}
-BoxCollider::BoxCollider(const BoxCollider& other) : ComponentOf(other), shape_(other.shape_) {}
-BoxCollider::~BoxCollider() {
-  on_disable();
-}
+BoxCollider::BoxCollider(BoxColliderDesc desc) : Collider(box_shape(desc)) {}
 
-void BoxCollider::on_enable() {
-  if (Physics* physics = world().services().physics) physics->attach(*this, link_, shape_);
-}
-
-void BoxCollider::on_disable() {
-  if (link_.physics) link_.physics->detach(link_);
-}
-
-SphereCollider::SphereCollider(SphereColliderDesc desc) : shape_(sphere_shape(desc)) {}
-SphereCollider::SphereCollider(const SphereCollider& other) : ComponentOf(other), shape_(other.shape_) {}
-SphereCollider::~SphereCollider() {
-  on_disable();
-}
-
-void SphereCollider::on_enable() {
-  if (Physics* physics = world().services().physics) physics->attach(*this, link_, shape_);
-}
-
-void SphereCollider::on_disable() {
-  if (link_.physics) link_.physics->detach(link_);
-}
+SphereCollider::SphereCollider(SphereColliderDesc desc) : Collider(sphere_shape(desc)) {}
 
 }  // namespace sky

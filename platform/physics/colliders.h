@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/component.h"
+#include "engine/world.h"
 #include "platform/physics/physics.h"
 
 namespace sky {
@@ -19,24 +20,39 @@ struct BoxColliderDesc {
   CollisionLayer layer = CollisionLayer::world;
 };
 
-class BoxCollider final : public ComponentOf<BoxCollider> {
+// What both kinds share: the shape they were made with and their link to the physics world.
+template <class Self>
+class Collider : public ComponentOf<Self> {
  public:
-  explicit BoxCollider(BoxColliderDesc desc = {});
-  // A copy takes the settings, not the Bullet object.
-  BoxCollider(const BoxCollider& other);
-  ~BoxCollider() override;
-
-  glm::vec3 size() const { return shape_.size; }
   glm::vec3 center() const { return shape_.center; }
   bool is_trigger() const { return shape_.is_trigger; }
   CollisionLayer layer() const { return shape_.layer; }
 
-  void on_enable() override;
-  void on_disable() override;
+  void on_enable() override {
+    if (Physics* physics = this->world().services().physics) physics->attach(*this, link_, shape_);
+  }
+  void on_disable() override {
+    if (link_.physics) link_.physics->detach(link_);
+  }
+
+ protected:
+  explicit Collider(ColliderShape shape) : shape_(shape) {}
+  // A copy takes the settings, not the Bullet object.
+  Collider(const Collider& other) : ComponentOf<Self>(other), shape_(other.shape_) {}
+  ~Collider() override { on_disable(); }
+
+  const ColliderShape& shape() const { return shape_; }
 
  private:
   ColliderShape shape_;
   PhysicsLink link_;
+};
+
+class BoxCollider final : public Collider<BoxCollider> {
+ public:
+  explicit BoxCollider(BoxColliderDesc desc = {});
+
+  glm::vec3 size() const { return shape().size; }
 };
 
 struct SphereColliderDesc {
@@ -46,24 +62,11 @@ struct SphereColliderDesc {
   CollisionLayer layer = CollisionLayer::world;
 };
 
-class SphereCollider final : public ComponentOf<SphereCollider> {
+class SphereCollider final : public Collider<SphereCollider> {
  public:
   explicit SphereCollider(SphereColliderDesc desc = {});
-  // A copy takes the settings, not the Bullet object.
-  SphereCollider(const SphereCollider& other);
-  ~SphereCollider() override;
 
-  float radius() const { return shape_.radius; }
-  glm::vec3 center() const { return shape_.center; }
-  bool is_trigger() const { return shape_.is_trigger; }
-  CollisionLayer layer() const { return shape_.layer; }
-
-  void on_enable() override;
-  void on_disable() override;
-
- private:
-  ColliderShape shape_;
-  PhysicsLink link_;
+  float radius() const { return shape().radius; }
 };
 
 }  // namespace sky

@@ -77,8 +77,8 @@ class Physics final : public System {
 
  private:
   friend class RigidBody;
-  friend class BoxCollider;
-  friend class SphereCollider;
+  template <class Self>
+  friend class Collider;
   struct Impl;
 
   // A collider joins: it gets its Bullet object before the next step.
