@@ -244,6 +244,42 @@ Text& build_shop_canvas(World& world, GameObject& shop) {
   return add_balance_pill(world, shop, "ShopBalance", top_right({270.0f, 100.0f}, {40.0f, 80.0f}));
 }
 
+// --- the outcome panels' shared actions
+
+struct OutcomeActions {
+  const char* button;  // the card's gold button, which plays the level again or the next one
+  const char* label;
+  SpriteKind icon;
+  float button_y;  // from the card's top
+  const char* shop;
+  const char* balance;
+};
+
+// The card's gold button (the last scene loads again: the same level after a loss, the next after a
+// win), the shop button below the card, and the gem balance in the corner.
+Text& add_outcome_actions(World& world, GameObject& card, GameObject& covered, StartCanvasButtonScript& ui,
+                          const OutcomeActions& actions) {
+  add_button(world, card,
+             {.name = actions.button,
+              .rect = placed({0.5f, 0.0f}, {620.0f, 210.0f}, {0.0f, actions.button_y}),
+              .color = k_gold,
+              .icon = actions.icon,
+              .label = actions.label,
+              .font_size = 100.0f,
+              .operation = "load_Last_Scene",
+              .class_name = k_ui_class,
+              .on_click = bind_operation(ui, &StartCanvasButtonScript::load_Last_Scene)});
+  add_round_button(world, covered,
+                   {.name = actions.shop,
+                    .rect = placed({0.5f, 1.0f}, {170.0f, 170.0f}, {0.0f, -k_banner_strip - 170.0f}),
+                    .color = rgba8(182, 117, 245),
+                    .icon = SpriteKind::shop,
+                    .operation = "ShopButton",
+                    .class_name = k_ui_class,
+                    .on_click = bind_operation(ui, &StartCanvasButtonScript::ShopButton)});
+  return add_balance_pill(world, covered, actions.balance, top_right({270.0f, 100.0f}, {40.0f, 60.0f}));
+}
+
 // --- game over: a losing caption, restart, shop
 
 // Entries are stored as the caption script reads them: green and blue swap places on screen.
@@ -273,25 +309,13 @@ Text& build_game_over_panel(World& world, GameObject& panel, GameObject& covered
   add_label(world, card, "GameOverHint", placed({0.5f, 0.0f}, {800.0f, 90.0f}, {0.0f, 320.0f}),
             {.text = "Mind the gaps and the red blocks", .font_size = 46.0f, .bold = false});
 
-  add_button(world, card,
-             {.name = "RestartButton",
-              .rect = placed({0.5f, 0.0f}, {620.0f, 210.0f}, {0.0f, 520.0f}),
-              .color = k_gold,
-              .icon = SpriteKind::restart,
-              .label = "RETRY",
-              .font_size = 100.0f,
-              .operation = "load_Last_Scene",
-              .class_name = k_ui_class,
-              .on_click = bind_operation(ui, &StartCanvasButtonScript::load_Last_Scene)});
-  add_round_button(world, covered,
-                   {.name = "GameOverShopButton",
-                    .rect = placed({0.5f, 1.0f}, {170.0f, 170.0f}, {0.0f, -k_banner_strip - 170.0f}),
-                    .color = rgba8(182, 117, 245),
-                    .icon = SpriteKind::shop,
-                    .operation = "ShopButton",
-                    .class_name = k_ui_class,
-                    .on_click = bind_operation(ui, &StartCanvasButtonScript::ShopButton)});
-  return add_balance_pill(world, covered, "GameOverBalance", top_right({270.0f, 100.0f}, {40.0f, 60.0f}));
+  return add_outcome_actions(world, card, covered, ui,
+                             {.button = "RestartButton",
+                              .label = "RETRY",
+                              .icon = SpriteKind::restart,
+                              .button_y = 520.0f,
+                              .shop = "GameOverShopButton",
+                              .balance = "GameOverBalance"});
 }
 
 // --- level complete: praise picture and caption, next, shop
@@ -362,25 +386,13 @@ Text& build_game_complete_panel(World& world, GameObject& panel, GameObject& cov
   add_label(world, card, "CompletedSubtitle", placed({0.5f, 0.0f}, {800.0f, 90.0f}, {0.0f, 480.0f}),
             {.text = "LEVEL COMPLETE", .font_size = 56.0f});
 
-  add_button(world, card,
-             {.name = "NextButton",
-              .rect = placed({0.5f, 0.0f}, {620.0f, 210.0f}, {0.0f, 700.0f}),
-              .color = k_gold,
-              .icon = SpriteKind::next,
-              .label = "NEXT",
-              .font_size = 100.0f,
-              .operation = "load_Last_Scene",
-              .class_name = k_ui_class,
-              .on_click = bind_operation(ui, &StartCanvasButtonScript::load_Last_Scene)});
-  add_round_button(world, covered,
-                   {.name = "GameCompleteShopButton",
-                    .rect = placed({0.5f, 1.0f}, {170.0f, 170.0f}, {0.0f, -k_banner_strip - 170.0f}),
-                    .color = rgba8(182, 117, 245),
-                    .icon = SpriteKind::shop,
-                    .operation = "ShopButton",
-                    .class_name = k_ui_class,
-                    .on_click = bind_operation(ui, &StartCanvasButtonScript::ShopButton)});
-  return add_balance_pill(world, covered, "GameCompleteBalance", top_right({270.0f, 100.0f}, {40.0f, 60.0f}));
+  return add_outcome_actions(world, card, covered, ui,
+                             {.button = "NextButton",
+                              .label = "NEXT",
+                              .icon = SpriteKind::next,
+                              .button_y = 700.0f,
+                              .shop = "GameCompleteShopButton",
+                              .balance = "GameCompleteBalance"});
 }
 
 // --- fades: one picture, so the hand-over from fade-in to fade-out in the load frame does not show
