@@ -50,6 +50,13 @@ class World final {
   GameObject* find(std::string_view name) const;
   // The first object of that exact name, active or not (for automation), or null.
   GameObject* find_any(std::string_view name) const;
+  // The T on the first active object of that exact name, or null when there is no such object or it
+  // has none.
+  template <class T>
+  T* find_component(std::string_view name) const {
+    GameObject* object = find(name);
+    return object ? object->get<T>() : nullptr;
+  }
   GameObject* get(ObjectId id) const;
   // Every live root object, in creation order. Copy it before removing or making roots while walking it.
   const std::vector<GameObject*>& roots() const { return roots_; }

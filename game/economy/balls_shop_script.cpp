@@ -44,7 +44,7 @@ BallsShopScript::BallsShopScript(BallsShopScriptDesc desc)
       ball_04_price_tag(desc.ball_04_price_tag) {}
 
 void BallsShopScript::awake() {
-  if (GameObject* sound = world().find("SoundManager")) soundManager = sound->get<SoundManager>();
+  soundManager = world().find_component<SoundManager>("SoundManager");
 }
 
 void BallsShopScript::Ball_Default() {

@@ -37,7 +37,7 @@ ColorShopScript::ColorShopScript(ColorShopScriptDesc desc)
       theme_02_price_tag(desc.theme_02_price_tag) {}
 
 void ColorShopScript::awake() {
-  if (GameObject* sound = world().find("SoundManager")) soundManager = sound->get<SoundManager>();
+  soundManager = world().find_component<SoundManager>("SoundManager");
 }
 
 void ColorShopScript::Theme_Default() {

@@ -9,8 +9,7 @@
 namespace sky {
 
 void JemsScript::awake() {
-  GameObject* sound = world().find("SoundManager");
-  soundManager = sound ? sound->get<SoundManager>() : nullptr;
+  soundManager = world().find_component<SoundManager>("SoundManager");
 }
 
 void JemsScript::on_trigger_enter(GameObject& other) {

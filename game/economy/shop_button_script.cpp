@@ -13,11 +13,6 @@ void show(const Ref<GameObject>& object, bool on) {
   if (object) object->set_active(on);
 }
 
-Admob_Banner_Script* find_ad_service(World& world) {
-  GameObject* ads = world.find("AdsManager");
-  return ads ? ads->get<Admob_Banner_Script>() : nullptr;
-}
-
 }  // namespace
 
 ShopButtonScript::ShopButtonScript(ShopButtonScriptDesc desc)
@@ -54,7 +49,7 @@ GamShopPanle::GamShopPanle(GamShopPanleDesc desc)
     : WatchadButton(desc.WatchadButton), LoadingImage(desc.LoadingImage) {}
 
 void GamShopPanle::awake() {
-  admob_script = find_ad_service(world());
+  admob_script = world().find_component<Admob_Banner_Script>("AdsManager");
   value = 0;
 }
 
@@ -64,7 +59,7 @@ void GamShopPanle::on_enable() {
 
 void GamShopPanle::late_update() {
   if (!admob_script) {
-    admob_script = find_ad_service(world());
+    admob_script = world().find_component<Admob_Banner_Script>("AdsManager");
     return;
   }
   const bool connected = is_connected(world());

@@ -105,12 +105,6 @@ void mark_zone(const GameObject& zone) {
   }
 }
 
-template <class T>
-T* component_of(World& world, const char* name) {
-  GameObject* object = world.find(name);
-  return object ? object->get<T>() : nullptr;
-}
-
 }  // namespace
 
 BallController::BallController(const BallControllerDesc& desc)
@@ -126,10 +120,10 @@ BallController::BallController(const BallControllerDesc& desc)
 MyTochLeftScript::MyTochLeftScript(BallControllerDesc desc) : BallController(desc) {}
 
 void MyTochLeftScript::start() {
-  completed_Text_Script = component_of<Completed_Text_Script>(world(), "UI");
-  playerController = component_of<PlayerController>(world(), "Player");
-  soundManager = component_of<SoundManager>(world(), "SoundManager");
-  startCanvasButtonScript = component_of<StartCanvasButtonScript>(world(), "UI");
+  completed_Text_Script = world().find_component<Completed_Text_Script>("UI");
+  playerController = world().find_component<PlayerController>("Player");
+  soundManager = world().find_component<SoundManager>("SoundManager");
+  startCanvasButtonScript = world().find_component<StartCanvasButtonScript>("UI");
 }
 
 void MyTochLeftScript::update() {
@@ -186,11 +180,11 @@ MyTochRightScript::MyTochRightScript(BallControllerDesc desc) : BallController(d
 void MyTochRightScript::start() {
   Player_Left = world().find("PLayer_Left");
   if (!Player_Left) return;
-  playerController = component_of<PlayerController>(world(), "Player");
+  playerController = world().find_component<PlayerController>("Player");
   if (!playerController) return;
-  soundManager = component_of<SoundManager>(world(), "SoundManager");
+  soundManager = world().find_component<SoundManager>("SoundManager");
   if (!soundManager) return;
-  startCanvasButtonScript = component_of<StartCanvasButtonScript>(world(), "UI");
+  startCanvasButtonScript = world().find_component<StartCanvasButtonScript>("UI");
   if (!startCanvasButtonScript) return;
   value = 0;
 }

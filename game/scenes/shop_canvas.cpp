@@ -297,8 +297,7 @@ void fill_shop_canvas(World& world, StartCanvasButtonScript& root) {
                   .class_name = "WatchAdButtonScript",
                   // Found when pressed: the offer's component may join "UI" after the shop is built.
                   .on_click = [&world] {
-                    GameObject* ui_root = world.find("UI");
-                    if (auto* watch = ui_root ? ui_root->get<WatchAdButtonScript>() : nullptr)
+                    if (auto* watch = world.find_component<WatchAdButtonScript>("UI"))
                       watch->WatchButton20diamond();
                   }});
   gem_icon(world, offer, placed({1.0f, 0.5f}, {100.0f, 100.0f}, {-120.0f, -6.0f}));

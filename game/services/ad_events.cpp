@@ -12,14 +12,8 @@ bool is_open(const Ref<GameObject>& panel) {
   return panel && panel->active_self();
 }
 
-template <class T>
-T* on_ui_root(World& world) {
-  GameObject* ui = world.find("UI");
-  return ui ? ui->get<T>() : nullptr;
-}
-
 void no_thanks_perform(World& world) {
-  if (auto* multiply = on_ui_root<Watch2Multiply>(world)) multiply->NoThanksPerform();
+  if (auto* multiply = world.find_component<Watch2Multiply>("UI")) multiply->NoThanksPerform();
 }
 
 }  // namespace
@@ -64,11 +58,11 @@ void Admob_Banner_Script::HandleRewardedAdFailedToShow() {
 void Admob_Banner_Script::HandleUserEarnedReward() {
   // The shop can lie over either outcome panel and takes precedence; the doubling comes before a revive.
   if (is_open(GameShopCanavas)) {
-    if (auto* offers = on_ui_root<WatchAdButtonScript>(world())) offers->UserGet20Diamond();
+    if (auto* offers = world().find_component<WatchAdButtonScript>("UI")) offers->UserGet20Diamond();
   } else if (is_open(GameCompleteCanavas)) {
-    if (auto* multiply = on_ui_root<Watch2Multiply>(world())) multiply->UserGetReward();
+    if (auto* multiply = world().find_component<Watch2Multiply>("UI")) multiply->UserGetReward();
   } else if (is_open(GameOverCanavas)) {
-    if (auto* offers = on_ui_root<WatchAdButtonScript>(world())) offers->UserGetLife();
+    if (auto* offers = world().find_component<WatchAdButtonScript>("UI")) offers->UserGetLife();
   }
 }
 

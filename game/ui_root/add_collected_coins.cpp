@@ -26,13 +26,13 @@ double count_up_wait(int coins) {
 }
 
 void AddCollectedCoins::start() {
-  if (GameObject* ui = world().find("UI")) watch2Multiply = ui->get<Watch2Multiply>();
-  if (GameObject* sound = world().find("SoundManager")) soundManager = sound->get<SoundManager>();
+  watch2Multiply = world().find_component<Watch2Multiply>("UI");
+  soundManager = world().find_component<SoundManager>("SoundManager");
 }
 
 void AddCollectedCoins::update() {
   if (soundManager) return;
-  if (GameObject* sound = world().find("SoundManager")) soundManager = sound->get<SoundManager>();
+  soundManager = world().find_component<SoundManager>("SoundManager");
 }
 
 void AddCollectedCoins::WaitAndRun(float time) {

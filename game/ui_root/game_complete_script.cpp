@@ -36,7 +36,7 @@ GameCompleteScript::GameCompleteScript(GameCompleteScriptDesc desc)
       LoadingImage(desc.LoadingImage) {}
 
 void GameCompleteScript::start() {
-  if (GameObject* ads = world().find("AdsManager")) admob_script = ads->get<Admob_Banner_Script>();
+  admob_script = world().find_component<Admob_Banner_Script>("AdsManager");
   value = 0;
 }
 
@@ -64,7 +64,7 @@ void GameCompleteScript::update() {
 
 void GameCompleteScript::late_update() {
   if (!admob_script) {
-    if (GameObject* ads = world().find("AdsManager")) admob_script = ads->get<Admob_Banner_Script>();
+    admob_script = world().find_component<Admob_Banner_Script>("AdsManager");
     return;
   }
   const bool connected = is_connected(world());

@@ -45,9 +45,7 @@ void StartCanvasButtonScript::start() {
   if (!prefs) return;
   if (prefs->get_int(k_last_played_level, 0) == 0) prefs->set_int(k_last_played_level, 1);
 
-  GameObject* label = world().find("CurruntLevelText");
-  if (!label) return;
-  CurruntLevelText = label->get<Text>();
+  CurruntLevelText = world().find_component<Text>("CurruntLevelText");
   if (!CurruntLevelText) return;
   CurruntLevelText->text = level_text(prefs->get_int(k_last_played_level, 0));
 }
@@ -62,7 +60,7 @@ void StartCanvasButtonScript::update() {
   WinParticle = effect;
 
   if (admob_script) return;
-  if (GameObject* ads = world().find("AdsManager")) admob_script = ads->get<Admob_Banner_Script>();
+  admob_script = world().find_component<Admob_Banner_Script>("AdsManager");
 }
 
 void StartCanvasButtonScript::load_Last_Scene() {

@@ -27,8 +27,8 @@ Watch2Multiply::Watch2Multiply(Watch2MultiplyDesc desc)
       nothanks_button(desc.nothanks_button) {}
 
 void Watch2Multiply::start() {
-  if (GameObject* ui = world().find("UI")) addCollectedCoins = ui->get<AddCollectedCoins>();
-  if (GameObject* ads = world().find("AdsManager")) admob_script = ads->get<Admob_Banner_Script>();
+  addCollectedCoins = world().find_component<AddCollectedCoins>("UI");
+  admob_script = world().find_component<Admob_Banner_Script>("AdsManager");
 }
 
 void Watch2Multiply::WatchMultiplay() {

@@ -18,12 +18,6 @@ namespace {
 constexpr float k_revive_left_x = -0.3f;
 constexpr float k_revive_right_x = 0.3f;
 
-template <class T>
-Ref<T> component_of(World& world, std::string_view name) {
-  GameObject* object = world.find(name);
-  return object ? Ref<T>(object->get<T>()) : Ref<T>();
-}
-
 void switch_gravity_on(GameObject& ball) {
   if (auto* body = ball.get<RigidBody>()) body->set_use_gravity(true);
 }
@@ -51,8 +45,8 @@ WatchAdButtonScript::WatchAdButtonScript(WatchAdButtonScriptDesc desc)
       GameShop20diamondButton(desc.GameShop20diamondButton) {}
 
 void WatchAdButtonScript::start() {
-  admob_script = component_of<Admob_Banner_Script>(world(), "AdsManager");
-  soundManager = component_of<SoundManager>(world(), "SoundManager");
+  admob_script = world().find_component<Admob_Banner_Script>("AdsManager");
+  soundManager = world().find_component<SoundManager>("SoundManager");
   videoLoaded = false;
 }
 
@@ -65,8 +59,8 @@ void WatchAdButtonScript::update() {
       Player_Right = world().find("PLayer_Right");
     }
   }
-  if (!soundManager) soundManager = component_of<SoundManager>(world(), "SoundManager");
-  if (!admob_script) admob_script = component_of<Admob_Banner_Script>(world(), "AdsManager");
+  if (!soundManager) soundManager = world().find_component<SoundManager>("SoundManager");
+  if (!admob_script) admob_script = world().find_component<Admob_Banner_Script>("AdsManager");
 }
 
 void WatchAdButtonScript::show_connection_notice() {
