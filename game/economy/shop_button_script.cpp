@@ -62,15 +62,8 @@ void GamShopPanle::late_update() {
     admob_script = world().find_component<Admob_Banner_Script>("AdsManager");
     return;
   }
-  const bool connected = is_connected(world());
-  const bool ready = connected && admob_script->rewarded_loaded();
   // Written in the late pass, after anything else this frame (the 20-gem count-up) has touched it.
-  if (WatchadButton) WatchadButton->interactable = ready;
-  show(LoadingImage, !ready);
-  if (!ready && connected && value == 0) {
-    admob_script->RequestRewarded();
-    value = 1;
-  }
+  follow_rewarded_offer(*admob_script, WatchadButton.get(), LoadingImage.get(), value);
 }
 
 }  // namespace sky

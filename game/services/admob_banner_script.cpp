@@ -2,6 +2,7 @@
 
 #include "engine/single_instance.h"
 #include "platform/device/device.h"
+#include "platform/ui/button.h"
 #include "platform/ui/ui.h"
 
 namespace sky {
@@ -15,6 +16,17 @@ constexpr int k_default_screen_width = 1080;
 bool is_connected(World& world) {
   Device* device = world.services().device;
   return device && device->reachability() != NetworkReachability::NotReachable;
+}
+
+void follow_rewarded_offer(Admob_Banner_Script& ads, Button* button, GameObject* spinner, int& requested) {
+  const bool connected = is_connected(ads.world());
+  const bool ready = connected && ads.rewarded_loaded();
+  if (button) button->interactable = ready;
+  if (spinner) spinner->set_active(!ready);
+  if (!ready && connected && requested == 0) {
+    ads.RequestRewarded();
+    requested = 1;
+  }
 }
 
 Admob_Banner_Script::Admob_Banner_Script(Admob_Banner_ScriptDesc desc)

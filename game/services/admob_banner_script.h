@@ -22,6 +22,8 @@
 
 namespace sky {
 
+class Button;
+
 inline constexpr double k_startup_interstitial_seconds = 2.0;
 
 // Any reachability counts: carrier data or a local area network.
@@ -89,5 +91,10 @@ class Admob_Banner_Script final : public ComponentOf<Admob_Banner_Script> {
 
   AdSettings settings_;
 };
+
+// A panel's rewarded-video offer kept in step with the network, from the panel's late pass: the button
+// takes taps only while a video is ready, the spinner shows otherwise, and while connected without one a
+// showing asks for a video once (`requested` goes from 0 to 1; the panel sets it back to 0 when shown).
+void follow_rewarded_offer(Admob_Banner_Script& ads, Button* button, GameObject* spinner, int& requested);
 
 }  // namespace sky
