@@ -11,28 +11,12 @@
 
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
+#include "platform/ui/polygon_distance.h"
 
 namespace sky {
 namespace {
 
 constexpr float k_pi = 3.14159265358979f;
-
-// Signed distance to a closed polygon, negative inside (even-odd rule for the sign).
-float polygon_distance(glm::vec2 p, const std::vector<glm::vec2>& v) {
-  float d = glm::dot(p - v[0], p - v[0]);
-  float sign = 1.0f;
-  for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
-    const glm::vec2 e = v[j] - v[i];
-    const glm::vec2 w = p - v[i];
-    const glm::vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
-    d = std::min(d, glm::dot(b, b));
-    const bool c1 = p.y >= v[i].y;
-    const bool c2 = p.y < v[j].y;
-    const bool c3 = e.x * w.y > e.y * w.x;
-    if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) sign = -sign;
-  }
-  return sign * std::sqrt(d);
-}
 
 std::vector<glm::vec2> star_points(glm::vec2 centre, float outer, float inner) {
   std::vector<glm::vec2> points;

@@ -6,7 +6,10 @@
 #include <cmath>
 #include <functional>
 #include <initializer_list>
+#include <span>
 #include <vector>
+
+#include "platform/ui/polygon_distance.h"
 
 namespace sky {
 namespace {
@@ -58,22 +61,8 @@ float polyline(Vec p, std::initializer_list<Vec> points, float radius) {
   return d;
 }
 
-// Exact distance to a closed polygon (any winding), by the even-odd rule for the sign.
 float polygon(Vec p, std::initializer_list<Vec> points) {
-  const Vec* v = points.begin();  // read in place: this runs for every pixel of an icon
-  float d = glm::dot(p - v[0], p - v[0]);
-  float sign = 1.0f;
-  for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i, ++i) {
-    const Vec e = v[j] - v[i];
-    const Vec w = p - v[i];
-    const Vec b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
-    d = std::min(d, glm::dot(b, b));
-    const bool c1 = p.y >= v[i].y;
-    const bool c2 = p.y < v[j].y;
-    const bool c3 = e.x * w.y > e.y * w.x;
-    if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) sign = -sign;
-  }
-  return sign * std::sqrt(d);
+  return polygon_distance(p, std::span(points.begin(), points.size()));
 }
 
 // Angle of p about the centre in degrees, clockwise on screen (y down), in [from, from + 360).
