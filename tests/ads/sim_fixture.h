@@ -12,13 +12,9 @@
 #include "platform/device/log.h"
 #include "platform/input/input.h"
 #include "platform/ui/ui.h"
+#include "tests/doubles/counting_vibrator.h"
 
 namespace sky::test {
-
-class SilentVibrator final : public Vibrator {
- public:
-  void vibrate(int) override {}
-};
 
 class SimFixture : public ::testing::Test {
  protected:
@@ -63,7 +59,7 @@ class SimFixture : public ::testing::Test {
     return object && object->active_in_hierarchy();
   }
 
-  SilentVibrator vibrator;
+  CountingVibrator vibrator;
   Device device{{.vibrator = &vibrator}};
   SimulatedAdNetwork ads{{.device = &device}};
   Input input;

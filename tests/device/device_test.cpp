@@ -13,6 +13,7 @@
 
 #include "platform/device/device.h"
 #include "platform/device/log.h"
+#include "tests/doubles/counting_vibrator.h"
 
 namespace sky::test {
 namespace {
@@ -236,13 +237,8 @@ TEST_F(DeviceTest, RandomNumbersStayInTheirRangesAndFollowTheSeed) {
   }
 }
 
-struct RecordingVibrator final : Vibrator {
-  std::vector<int> calls;
-  void vibrate(int milliseconds) override { calls.push_back(milliseconds); }
-};
-
 TEST_F(DeviceTest, VibrationLogsItsMillisecondsAndRunsTheVibrator) {
-  RecordingVibrator vibrator;
+  CountingVibrator vibrator;
   Device device({.vibrator = &vibrator});
   device.vibrate(50);
   EXPECT_TRUE(logged("vibrate 50 ms"));

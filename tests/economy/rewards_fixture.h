@@ -16,13 +16,9 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "tests/ads/recording_ad_network.h"
+#include "tests/doubles/counting_vibrator.h"
 
 namespace sky::test {
-
-class SilentVibrator final : public Vibrator {
- public:
-  void vibrate(int) override {}
-};
 
 class RewardsTest : public EconomyTest {
  protected:
@@ -83,7 +79,7 @@ class RewardsTest : public EconomyTest {
     return balances_until([&] { return shown("NextButton"); });
   }
 
-  SilentVibrator vibrator;
+  CountingVibrator vibrator;
   Device device{DeviceDesc{.seed = 3, .vibrator = &vibrator}};
   RecordingAdNetwork ads;
   GameObject* notice = nullptr;

@@ -18,13 +18,9 @@
 #include "platform/device/log.h"
 #include "platform/prefs/memory_pref_store.h"
 #include "tests/ads/recording_ad_network.h"
+#include "tests/doubles/counting_vibrator.h"
 
 namespace sky::test {
-
-class SilentVibrator final : public Vibrator {
- public:
-  void vibrate(int) override {}
-};
 
 class AdsGameTest : public ::testing::Test {
  protected:
@@ -74,7 +70,7 @@ class AdsGameTest : public ::testing::Test {
     return kinds;
   }
 
-  SilentVibrator vibrator;
+  CountingVibrator vibrator;
   MemoryPrefStore prefs;
   Device device{DeviceDesc{.seed = 7, .vibrator = &vibrator}};
   RecordingAdNetwork recording;

@@ -46,7 +46,7 @@ class BootWiring : public ::testing::Test {
     return true;
   }
 
-  SilentVibrator vibrator;
+  CountingVibrator vibrator;
   MemoryPrefStore prefs;
   Device device{DeviceDesc{.seed = 7, .vibrator = &vibrator}};
   SimulatedAdNetwork ads{{.device = &device}};

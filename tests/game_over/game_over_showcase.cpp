@@ -21,15 +21,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
 #include "platform/ui/ui.h"
-
-namespace {
-
-class SilentVibrator final : public sky::Vibrator {
- public:
-  void vibrate(int) override {}
-};
-
-}  // namespace
+#include "tests/doubles/counting_vibrator.h"
 
 int main(int argc, char** argv) {
   using namespace sky;
@@ -53,7 +45,7 @@ int main(int argc, char** argv) {
     std::cerr << error << "\n";
     return 1;
   }
-  SilentVibrator vibrator;
+  CountingVibrator vibrator;
   MemoryPrefStore prefs;
   prefs.set_int(k_last_played_level, 7);
   Device device{{.seed = 3, .vibrator = &vibrator}};

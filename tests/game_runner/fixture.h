@@ -24,14 +24,9 @@
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "tests/doubles/counting_vibrator.h"
 
 namespace sky::testing {
-
-class CountingVibrator final : public Vibrator {
- public:
-  void vibrate(int milliseconds) override { calls.push_back(milliseconds); }
-  std::vector<int> calls;
-};
 
 // The colour the scene gives the level badge before anything dresses it.
 inline constexpr glm::vec4 k_scene_badge{0.9f, 0.1f, 0.1f, 1.0f};

@@ -10,14 +10,9 @@
 #include "game/state/process_state.h"
 #include "platform/device/device.h"
 #include "platform/prefs/memory_pref_store.h"
+#include "tests/doubles/counting_vibrator.h"
 
 namespace sky::testing {
-
-class CountingVibrator final : public Vibrator {
- public:
-  void vibrate(int milliseconds) override { calls.push_back(milliseconds); }
-  std::vector<int> calls;
-};
 
 class GameUiTest : public ::testing::Test {
  protected:
