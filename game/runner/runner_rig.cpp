@@ -88,8 +88,7 @@ void PlayerController::update() {
   const auto held = [input](Key key) { return input && input->key_held(key); };
 
   if (run_live())
-    if (GameObject* ui = world().find("UI"))
-      if (auto* root = ui->get<StartCanvasButtonScript>()) root->Game_playing();
+    if (auto* root = world().find_component<StartCanvasButtonScript>("UI")) root->Game_playing();
 
   if (run_live() && isHandTouched) {
     GameObject& rig = game_object();
