@@ -1,19 +1,17 @@
 // The generated clips as files (format, length, level, clean edges, a seamless music loop) and the
 // playback rules of AudioSource over the real mixer on SDL's dummy driver: effects on channels, a looped
-// clip on the mixer's one music stream.
+// clip on the mixer's one music stream. The playback tests hold the mixer (HeldMixer): a sound moves on
+// only by the buffers a test lets it mix, never by the time a busy machine takes between two checks.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <mutex>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/world.h"
@@ -21,6 +19,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/device/assets.h"
 #include "platform/device/log.h"
+#include "tests/audio/held_mixer.h"
 
 namespace sky {
 namespace {
@@ -195,9 +194,17 @@ class SourceTest : public testing::Test {
   AudioSource& add_source(AudioSourceDesc desc, const std::string& name = "SoundManager") {
     return world.create({.name = name}).add<AudioSource>(std::move(desc));
   }
+  // The clip's length in the mixer's frames.
+  long frames_of(const std::string& clip) {
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    return std::lround(audio.clip_seconds(clip) * frequency);
+  }
 
   LogCapture log;
   Audio audio{AudioDesc{.silent = true}};
+  HeldMixer mixer;
   World world{Services{.audio = &audio}};
 };
 
@@ -250,7 +257,6 @@ TEST_F(SourceTest, ALoopStreamsOnTheOneMusicStreamAndTheLatestLoopHoldsIt) {
   EXPECT_TRUE(effect.is_playing());
 }
 
-std::mutex g_mixed_lock;
 std::vector<int16_t> g_mixed;  // interleaved stereo, as the device gets it
 
 TEST_F(SourceTest, ALoopRunsFromItsLastSampleStraightIntoItsFirst) {
@@ -263,21 +269,15 @@ TEST_F(SourceTest, ALoopRunsFromItsLastSampleStraightIntoItsFirst) {
   Mix_SetPostMix(
       [](void*, Uint8* stream, int bytes) {
         const auto* samples = reinterpret_cast<const int16_t*>(stream);
-        const std::lock_guard lock(g_mixed_lock);
         g_mixed.insert(g_mixed.end(), samples, samples + bytes / 2);
       },
       nullptr);
   add_source({.clip = "button_click", .loop = true}).play();
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  std::vector<int16_t> left;
-  while (left.size() < (k_loops + 2) * length && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    const std::lock_guard lock(g_mixed_lock);
-    left.clear();
-    for (size_t i = 0; i < g_mixed.size(); i += 2) left.push_back(g_mixed[i]);
-  }
+  mixer.mix_frames(static_cast<long>((k_loops + 2) * length));
   Mix_SetPostMix(nullptr, nullptr);
-  ASSERT_GE(left.size(), (k_loops + 2) * length) << "the dummy driver did not mix in time";
+  std::vector<int16_t> left;
+  for (size_t i = 0; i < g_mixed.size(); i += 2) left.push_back(g_mixed[i]);
+  ASSERT_GE(left.size(), (k_loops + 2) * length);
 
   // Converting mono to the device's stereo may move a sample by one step.
   const auto matches_clip = [&](size_t at) {
@@ -297,11 +297,13 @@ TEST_F(SourceTest, AShortClipEndsOnItsOwnAndALoopedOneDoesNot) {
   AudioSource& looped = add_source({.clip = "button_click", .loop = true}, "Looped");
   once.play();
   looped.play();
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (once.is_playing() && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_FALSE(once.is_playing());
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // more than the clip's length again
+  const long length = frames_of("button_click");
+  ASSERT_GT(length, 0);
+  mixer.mix_frames(length / 2);  // whole buffers, still short of the clip's end
+  EXPECT_TRUE(once.is_playing()) << "halfway through";
+  mixer.mix_frames(length - length / 2);
+  EXPECT_FALSE(once.is_playing()) << "its last sample has gone out";
+  mixer.mix_frames(2 * length);
   EXPECT_TRUE(looped.is_playing());
 }
 

@@ -1,6 +1,7 @@
 // Sound effects, music and the settings panel over the real mixer on SDL's dummy driver: effects check
 // "game_sound" at the moment they start, the music follows "game_music" each frame, the toggles flip only
-// 0 and 1 and the indicators follow.
+// 0 and 1 and the indicators follow. The mixer is held (HeldMixer), so no clip ends by itself while a
+// test looks at it.
 #include "game/services/sound_manager.h"
 
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include "game/services/sound_ui_manager.h"
 #include "game/state/pref_keys.h"
 #include "platform/audio/audio.h"
+#include "tests/audio/held_mixer.h"
 #include "tests/game_ui/fixture.h"
 
 namespace sky::testing {
@@ -39,6 +41,7 @@ class SoundTest : public GameUiTest {
   }
 
   Audio audio{AudioDesc{.silent = true}};
+  HeldMixer mixer;
   SoundManager* sound = nullptr;
 };
 
