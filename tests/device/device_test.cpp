@@ -3,12 +3,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
-#include <thread>
 #include <vector>
 
 #include "platform/device/device.h"
@@ -123,39 +121,41 @@ TEST_F(DeviceTest, AnOverrideWinsUntilItIsCleared) {
   EXPECT_EQ(device.reachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
 }
 
-// An opener that writes its argument count and arguments, one a line, to a file beside it.
+// An opener that marks that it ran, then writes its argument count and arguments, one a line, into a
+// FIFO beside it. The game does not wait for the opener it starts; reading the FIFO waits for exactly
+// that opener to have written, however long a busy machine takes to start it.
 class RecordingOpener {
  public:
   explicit RecordingOpener(const Scratch& scratch)
-      : program_(scratch.path() / "opener"), record_(scratch.path() / "opened") {
+      : program_(scratch.path() / "opener"),
+        record_(scratch.path() / "opened"),
+        mark_(scratch.path() / "ran") {
+    EXPECT_EQ(mkfifo(record_.c_str(), 0600), 0);
     write_file(program_,
-               "#!/bin/sh\n{ printf '%s\\n' \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > '" +
-                   record_.string() + ".tmp' && mv '" + record_.string() + ".tmp' '" + record_.string() +
-                   "'\n");
+               "#!/bin/sh\n: > '" + mark_.string() +
+                   "'\n{ printf '%s\\n' \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > '" +
+                   record_.string() + "'\n");
     fs::permissions(program_, fs::perms::owner_all);
   }
   std::string program() const { return program_.string(); }
-  // The arguments it was started with; empty when it was not started within a few seconds.
-  std::vector<std::string> wait_for_arguments() const {
-    for (int i = 0; i < 500 && !fs::exists(record_); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::ifstream in(record_);
+  // The arguments of the opener's next run; waits until it has written them all.
+  std::vector<std::string> next_arguments() const {
+    std::ifstream in(record_);  // opening a FIFO waits for its writer
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     if (lines.empty()) return {};
     return {lines.begin() + 1, lines.end()};
   }
-  bool started() const { return fs::exists(record_); }
-  void reset() const { fs::remove(record_); }
+  bool started() const { return fs::exists(mark_); }
 
  private:
-  fs::path program_, record_;
+  fs::path program_, record_, mark_;
 };
 
 TEST_F(DeviceTest, TheStorePageOpensOnlyWebAndMarketLinksAsOneArgument) {
   Scratch scratch;
   const RecordingOpener opener(scratch);
-  const std::string mark = (scratch.path() / "ran").string();
+  const std::string mark = (scratch.path() / "shell_ran").string();
   const std::string refused[] = {
       "",
       "file:///etc/passwd",
@@ -186,10 +186,9 @@ TEST_F(DeviceTest, TheStorePageOpensOnlyWebAndMarketLinksAsOneArgument) {
   };
   for (const std::string& url : opened) {
     SCOPED_TRACE(url);
-    opener.reset();
     Device device({.store_url = url, .opener = opener.program()});
-    EXPECT_TRUE(device.open_store_page());
-    EXPECT_EQ(opener.wait_for_arguments(), std::vector<std::string>{url});
+    ASSERT_TRUE(device.open_store_page());
+    EXPECT_EQ(opener.next_arguments(), std::vector<std::string>{url});
   }
   EXPECT_FALSE(fs::exists(mark));
 }
