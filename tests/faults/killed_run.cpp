@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -14,6 +15,11 @@
 extern char** environ;
 
 namespace sky::testing {
+namespace {
+
+constexpr int k_page = 4096;
+
+}  // namespace
 
 KilledRun run_and_kill(const GameSandbox& sandbox, const std::string& scenario,
                        const std::vector<std::string>& extra, KillMoment moment) {
@@ -32,6 +38,15 @@ KilledRun run_and_kill(const GameSandbox& sandbox, const std::string& scenario,
   KilledRun result;
   int out[2];
   if (pipe2(out, O_CLOEXEC) != 0) return result;
+  // The pipe holds one page and the reader takes at most a page at a time, so however the two processes
+  // are scheduled the game is never more than two pages (a few dumps) past the line that times the kill:
+  // a reader left behind by a busy machine cannot let the game run on to the end of its scenario.
+  if (fcntl(out[0], F_SETPIPE_SZ, k_page) < 0) {
+    result.stderr_text = std::string("cannot shrink the game's stdout pipe: ") + std::strerror(errno);
+    close(out[0]);
+    close(out[1]);
+    return result;
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -52,7 +67,7 @@ KilledRun run_and_kill(const GameSandbox& sandbox, const std::string& scenario,
   std::string text;
   int lines = 0;
   bool sent = false;
-  char buffer[1 << 16];
+  char buffer[k_page];
   for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) != 0;) {
     if (got < 0) {
       if (errno == EINTR) continue;

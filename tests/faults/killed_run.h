@@ -3,6 +3,8 @@
 // system or a pulled battery ends an app: no exit path runs. The kill is timed by the game's own output,
 // after a chosen number of `dump` lines and a further pause, so a seed picks the moment again.
 // It only reads the game's stdout; the store left behind is for the caller to inspect.
+// The game is held to at most two pages of output past the line that times the kill, however busy the
+// machine: a scenario with more than that after its latest chosen line is always killed before its end.
 // Limits: one run at a time per sandbox (the scenario and stderr files are fixed names in its folder).
 #include <nlohmann/json.hpp>
 

@@ -10,17 +10,28 @@ namespace sky::testing {
 namespace {
 
 TEST(StopSignal, EndsAScenarioInTheMiddleOfAWaitAndKeepsTheStore) {
+  constexpr int k_wait_frames = 3600 * 60;  // an hour of game time, headless at 60 frames a second
   for (int signal : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
     GameSandbox sandbox;
-    // An hour of game time: far longer than the test would wait if the signal went unheard.
-    const KilledRun run = run_and_kill(sandbox, "pref last_played_level 7\ndump\nwait 3600\ndump\n", {},
-                                       {.after_lines = 1, .pause_us = 20000, .signal = signal});
+    // The signal follows the dump: the dump's line is still running, or the wait has begun. Either way the
+    // run stops at that line; the frames the run counts (--stats, at exit) tell which, and that a wait the
+    // signal reached was cut short.
+    const KilledRun run = run_and_kill(sandbox, "pref last_played_level 7\ndump\nwait 3600\ndump\n",
+                                       {"--stats"}, {.after_lines = 1, .pause_us = 20000, .signal = signal});
     EXPECT_FALSE(run.killed);
     EXPECT_EQ(run.exit_status, 1);
-    EXPECT_NE(run.stderr_text.find("line 3: the run was asked to quit"), std::string::npos)
-        << run.stderr_text;
-    EXPECT_EQ(run.json_lines.size(), 1u) << "the commands after the wait do not run";
+    ASSERT_EQ(run.json_lines.size(), 2u)
+        << "the dump, then the figures; the commands after the wait do not run";
+    const int frames = run.json_lines[1]["frames"].get<int>();
+    const bool in_the_wait = run.stderr_text.find("line 3: the run was asked to quit") != std::string::npos;
+    if (in_the_wait) {
+      EXPECT_LT(frames, k_wait_frames) << "the wait ran to its end";
+    } else {
+      EXPECT_NE(run.stderr_text.find("line 2: the run was asked to quit"), std::string::npos)
+          << run.stderr_text;
+      EXPECT_EQ(frames, 0);
+    }
 
     const GameRun next = sandbox.run_scenario("dump\n");
     ASSERT_EQ(next.json_lines.size(), 1u) << next.stderr_text;
