@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "tests/scenarios/game_process.h"
 
 namespace sky::testing {
 namespace {
+
+// A window measures its frames on the clock; a fixed frame makes the run the same however busy the machine.
+const std::vector<std::string> k_demo = {"--demo", "--fixed-dt", "0.0166667"};
 
 bool log_has(const nlohmann::json& dump, const std::string& line) {
   const auto& log = dump["log"];
@@ -20,7 +25,7 @@ TEST(Showcase, PressesReachOnlyInteractableButtonsAndWidgetsReportTheirState) {
   GameRun run = sandbox.run_rendered("wait 0.5\nscreenshot " + picture.string() +
                                          "\npress Demo_Play\ndump\nobject DemoTitle\nobject DemoProgress\n"
                                          "object DemoLockedButton\n",
-                                     {"--demo"});
+                                     k_demo);
   ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
   ASSERT_EQ(run.json_lines.size(), 4u);
   EXPECT_TRUE(log_has(run.json_lines[0], "demo: Demo_Play pressed"));
@@ -31,7 +36,7 @@ TEST(Showcase, PressesReachOnlyInteractableButtonsAndWidgetsReportTheirState) {
   EXPECT_EQ(run.json_lines[3]["interactable"], false);
   EXPECT_GT(std::filesystem::file_size(picture), 10'000u);
 
-  run = sandbox.run_rendered("wait 0.2\npress Demo_Locked\n", {"--demo"});
+  run = sandbox.run_rendered("wait 0.2\npress Demo_Locked\n", k_demo);
   EXPECT_EQ(run.exit_status, 2);
   EXPECT_NE(run.stderr_text.find("line 2: no active, interactable button is bound to 'Demo_Locked'"),
             std::string::npos);
