@@ -1,5 +1,6 @@
 // The level checks on small levels made in place: each case adds one thing to a plain flat level.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -202,7 +203,9 @@ TEST(LevelCheck, MapShowsTheLevelAndWritesAPng) {
   const MapImage image = draw_level_map(l, analyse_level(l));
   EXPECT_EQ(image.height, 44 + 1000 + 10);
   EXPECT_EQ(image.rgba.size(), static_cast<size_t>(image.width * image.height * 4));
-  const std::filesystem::path path = std::filesystem::temp_directory_path() / "sky_level_map_test.png";
+  // A name of this process's own: another run of the suite may be writing its map at the same time.
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("sky_level_map_test_" + std::to_string(getpid()) + ".png");
   ASSERT_TRUE(write_png(image, path));
   EXPECT_GT(std::filesystem::file_size(path), 1000u);
   std::filesystem::remove(path);
