@@ -10,27 +10,23 @@ namespace sky::testing {
 namespace {
 
 TEST(StopSignal, EndsAScenarioInTheMiddleOfAWaitAndKeepsTheStore) {
-  constexpr int k_wait_frames = 3600 * 60;  // an hour of game time, headless at 60 frames a second
   for (int signal : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
     GameSandbox sandbox;
-    // The signal follows the dump: the dump's line is still running, or the wait has begun. Either way the
-    // run stops at that line; the frames the run counts (--stats, at exit) tell which, and that a wait the
-    // signal reached was cut short.
-    const KilledRun run = run_and_kill(sandbox, "pref last_played_level 7\ndump\nwait 3600\ndump\n",
+    // The wait cannot end by itself (decades of game time), so the run ends only when the signal is heard,
+    // however late a busy machine delivers it. The signal follows the dump: the dump's line may still be
+    // running, or the wait has begun. Either way the run stops at that line, and the frames it counts
+    // (--stats, at exit) show that a stop at the dump's line ran no frame of the wait.
+    const KilledRun run = run_and_kill(sandbox, "pref last_played_level 7\ndump\nwait 1e9\ndump\n",
                                        {"--stats"}, {.after_lines = 1, .pause_us = 20000, .signal = signal});
     EXPECT_FALSE(run.killed);
     EXPECT_EQ(run.exit_status, 1);
     ASSERT_EQ(run.json_lines.size(), 2u)
         << "the dump, then the figures; the commands after the wait do not run";
-    const int frames = run.json_lines[1]["frames"].get<int>();
-    const bool in_the_wait = run.stderr_text.find("line 3: the run was asked to quit") != std::string::npos;
-    if (in_the_wait) {
-      EXPECT_LT(frames, k_wait_frames) << "the wait ran to its end";
-    } else {
+    if (run.stderr_text.find("line 3: the run was asked to quit") == std::string::npos) {
       EXPECT_NE(run.stderr_text.find("line 2: the run was asked to quit"), std::string::npos)
           << run.stderr_text;
-      EXPECT_EQ(frames, 0);
+      EXPECT_EQ(run.json_lines[1]["frames"], 0);
     }
 
     const GameRun next = sandbox.run_scenario("dump\n");
