@@ -1,5 +1,6 @@
 #include "game/ui_root/game_complete_script.h"
 
+#include "game/economy/gem_balance.h"
 #include "game/economy/point_script.h"
 #include "game/state/level_rules.h"
 #include "game/state/pref_keys.h"
@@ -9,8 +10,6 @@ namespace sky {
 namespace {
 
 constexpr double k_fade_seconds = 1.0;
-// A level won without picking up a single gem still pays this much.
-constexpr int k_minimum_reward = 20;
 
 bool shown(const Ref<GameObject>& object) {
   return object && object->active_self();
@@ -45,8 +44,8 @@ void GameCompleteScript::on_enable() {
   show(nothanks_button, offer);
   show(NextButton, !offer);
   if (PointScript::collected_coins <= 0) {
-    PointScript::collected_coins = k_minimum_reward;
-    PointScript::collected_coins_2 = k_minimum_reward;
+    PointScript::collected_coins = k_won_level_minimum_gems;
+    PointScript::collected_coins_2 = k_won_level_minimum_gems;
   }
   value = 0;
 }
