@@ -2,14 +2,13 @@
 
 #include "game/economy/gem_balance.h"
 #include "game/economy/point_script.h"
+#include "game/services/boot.h"
 #include "game/state/level_rules.h"
 #include "game/state/pref_keys.h"
 #include "platform/prefs/pref_store.h"
 
 namespace sky {
 namespace {
-
-constexpr double k_fade_seconds = 1.0;
 
 bool shown(const Ref<GameObject>& object) {
   return object && object->active_self();
@@ -79,7 +78,7 @@ Routine GameCompleteScript::NextLevel() {
   if (!fade) co_return;
   FadeinCanvas->set_active(true);
   fade->set_float("isSceneChange", 1.0f);
-  co_await wait_seconds(k_fade_seconds);
+  co_await wait_seconds(k_scene_fade_seconds);
   if (DiamondCollectAnimation) DiamondCollectAnimation->set_float("collect", 0.0f);
   if (startCanvasButtonScript) startCanvasButtonScript->load_Last_Scene();
   show(FadeOutCanvas, true);
