@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/world.h"
 #include "game/state/pref_keys.h"
 #include "platform/prefs/pref_store.h"
 

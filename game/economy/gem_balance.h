@@ -6,9 +6,9 @@
 // It does not decide amounts, prices or pace (the count-ups, gifts and shops do) and never refuses a
 // payment: the shops check the price first. Without a preference store the balance reads 0 and nothing
 // is written. Library: sky_gem_balance.
-#include "engine/world.h"
-
 namespace sky {
+
+class World;
 
 // A level won without picking up a single gem still pays this much.
 inline constexpr int k_won_level_minimum_gems = 20;

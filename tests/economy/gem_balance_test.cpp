@@ -20,6 +20,9 @@ struct TopCase {
   int gems;  // the run's gems, for a count-up
   int expected;
 };
+void PrintTo(const TopCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 const TopCase k_top_cases[] = {
     {"CountUpBelowTheTop", INT_MAX - 30, Income::count_up, 12, INT_MAX - 18},
