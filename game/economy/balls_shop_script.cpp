@@ -1,5 +1,6 @@
 #include "game/economy/balls_shop_script.h"
 
+#include "game/economy/gem_balance.h"
 #include "game/state/pref_keys.h"
 #include "platform/prefs/pref_store.h"
 
@@ -70,7 +71,7 @@ void BallsShopScript::buy_or_select(int skin) {
   const std::string_view key = k_purchased_keys[static_cast<size_t>(skin)];
   const int purchased = prefs->get_int(key, 0);
   if (purchased == 0) {
-    if (prefs->get_int(k_jems_value, 0) < price_of(skin)) return;
+    if (gem_balance(world()) < price_of(skin)) return;
     // Owned before any gem is taken: an interrupted payment never loses the skin.
     prefs->set_int(key, 1);
     switch (skin) {
@@ -109,15 +110,13 @@ Routine BallsShopScript::Wait_Ball(int skin) {
   hide_buttons(true);
   if (soundManager) soundManager->Collect_Continue_Play();
   counting_skin_ = skin;
-  steps_done_ = 0;
+  count_down_ = {};
   const int per_step = k_gems_per_step[static_cast<size_t>(skin)];
   // The price is read at every check, as the scene may retune it.
-  while (steps_done_ < ball_payment(skin, price_of(skin)).steps) {
+  while (count_down_.steps_done() < ball_payment(skin, price_of(skin)).steps) {
     co_await wait_seconds(k_step_seconds);
-    // Read afresh: gems another reward adds between steps stay in the balance.
-    if (PrefStore* prefs = world().services().prefs)
-      prefs->set_int(k_jems_value, prefs->get_int(k_jems_value, 0) - per_step);
-    ++steps_done_;
+    // Taken off the balance as it is now: gems another reward adds between steps stay in it.
+    count_down_.pay_step(world(), per_step);
   }
   finish_count_down(skin);
 }
@@ -132,10 +131,7 @@ void BallsShopScript::finish_count_down(int skin) {
 void BallsShopScript::on_disable() {
   if (counting_skin_ == 0) return;
   const int skin = counting_skin_;
-  const ShopPayment payment = ball_payment(skin, price_of(skin));
-  if (PrefStore* prefs = world().services().prefs; prefs && payment.steps > steps_done_)
-    prefs->set_int(k_jems_value,
-                   prefs->get_int(k_jems_value, 0) - (payment.steps - steps_done_) * payment.gems_per_step);
+  count_down_.pay_rest(world(), ball_payment(skin, price_of(skin)));
   finish_count_down(skin);
 }
 

@@ -13,6 +13,7 @@
 
 #include "engine/ref.h"
 #include "engine/world.h"
+#include "game/economy/gem_balance.h"
 #include "game/services/sound_manager.h"
 
 namespace sky {
@@ -91,14 +92,9 @@ class BallsShopScript final : public ComponentOf<BallsShopScript> {
   void finish_count_down(int skin);
 
   int counting_skin_ = 0;  // the skin whose count-down is running, 0 when none
-  int steps_done_ = 0;
+  GemCountDown count_down_;
 };
 
-// How a bought skin is paid: gems per step and the number of steps (the price divided, truncated).
-struct ShopPayment {
-  int gems_per_step;
-  int steps;
-};
 // Skin 1 to 4 at that price.
 ShopPayment ball_payment(int skin, int price);
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "game/economy/gem_balance.h"
 #include "game/state/pref_keys.h"
 #include "platform/prefs/pref_store.h"
 
@@ -57,7 +58,7 @@ void ColorShopScript::buy_or_select(int theme) {
   const std::string_view key = k_purchased_keys[static_cast<size_t>(theme)];
   const int purchased = prefs->get_int(key, 0);
   if (purchased == 0) {
-    if (prefs->get_int(k_jems_value, 0) < price_of(theme)) return;
+    if (gem_balance(world()) < price_of(theme)) return;
     // Owned before any gem is taken: an interrupted payment never loses the theme.
     prefs->set_int(key, 1);
     start_routine(theme == 1 ? Wait_Theme_01() : Wait_Theme_02());
@@ -81,15 +82,13 @@ Routine ColorShopScript::Wait_Theme(int theme) {
   hide_buttons(true);
   if (soundManager) soundManager->Collect_Continue_Play();
   counting_theme_ = theme;
-  steps_done_ = 0;
+  count_down_ = {};
   const int per_step = k_gems_per_step[static_cast<size_t>(theme)];
   // The price is read at every check, as the scene may retune it.
-  while (steps_done_ < theme_payment(theme, price_of(theme)).steps) {
+  while (count_down_.steps_done() < theme_payment(theme, price_of(theme)).steps) {
     co_await wait_seconds(k_step_seconds);
-    // Read afresh: gems another reward adds between steps stay in the balance.
-    if (PrefStore* prefs = world().services().prefs)
-      prefs->set_int(k_jems_value, prefs->get_int(k_jems_value, 0) - per_step);
-    ++steps_done_;
+    // Taken off the balance as it is now: gems another reward adds between steps stay in it.
+    count_down_.pay_step(world(), per_step);
   }
   finish_count_down(theme);
 }
@@ -104,10 +103,7 @@ void ColorShopScript::finish_count_down(int theme) {
 void ColorShopScript::on_disable() {
   if (counting_theme_ == 0) return;
   const int theme = counting_theme_;
-  const ShopPayment payment = theme_payment(theme, price_of(theme));
-  if (PrefStore* prefs = world().services().prefs; prefs && payment.steps > steps_done_)
-    prefs->set_int(k_jems_value,
-                   prefs->get_int(k_jems_value, 0) - (payment.steps - steps_done_) * payment.gems_per_step);
+  count_down_.pay_rest(world(), theme_payment(theme, price_of(theme)));
   finish_count_down(theme);
 }
 

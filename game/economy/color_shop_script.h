@@ -67,7 +67,7 @@ class ColorShopScript final : public ComponentOf<ColorShopScript> {
   void finish_count_down(int theme);
 
   int counting_theme_ = 0;  // the theme whose count-down is running, 0 when none
-  int steps_done_ = 0;
+  GemCountDown count_down_;
 };
 
 // Theme 1 or 2 at that price.

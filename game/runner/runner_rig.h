@@ -2,7 +2,7 @@
 // `PlayerController`, on the runner rig "Player": holds the start gate (the rig waits and the hand hint
 // shows until the first steering input), then moves the rig forward every frame and steers the two balls
 // sideways by keys (A and D for the left ball, the arrows for the right one) and by the joystick's action
-// map. It ends the run when a ball falls below world height -5, and plays the rig's win animation.
+// map. It ends the run when a ball falls below the fall height, and plays the rig's win animation.
 // It does not clamp the balls (their own controllers do) and does not steer by touch.
 // Declares the run flag `isHandTouched`. Library: sky_runner.
 #include <memory>
@@ -27,8 +27,6 @@ struct PlayerControllerDesc {
 
 class PlayerController final : public ComponentOf<PlayerController> {
  public:
-  // The world height below which a ball has fallen off the track.
-  static constexpr float k_fall_height = -5.0f;
   static inline bool isHandTouched = false;
 
   explicit PlayerController(PlayerControllerDesc desc = {});

@@ -441,9 +441,10 @@ GameObject& build_ui_root(World& world) {
   GameObject& fade_in =
       build_fade(world, ui, "FadeinCanvas", k_fade_in_layer,
                  {.kind = ClipKind::fade, .parameter = "isSceneChange", .seconds = 0.35f}, 0.0f);
-  GameObject& fade_out =
-      build_fade(world, ui, "FadeOutCanvas", k_fade_out_layer,
-                 {.kind = ClipKind::fade, .seconds = 0.8f, .from = 1.0f, .to = 0.0f}, 1.0f);
+  GameObject& fade_out = build_fade(
+      world, ui, "FadeOutCanvas", k_fade_out_layer,
+      {.kind = ClipKind::fade, .seconds = static_cast<float>(k_fade_out_seconds), .from = 1.0f, .to = 0.0f},
+      1.0f);
   fade_out.add<FadeOutPanle>();
 
   root.Setting_Panle = &setting;

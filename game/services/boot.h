@@ -12,6 +12,9 @@
 namespace sky {
 
 inline constexpr double k_loading_seconds = 4.0;
+// A scene change: the fade-in covers the game this long before the scene loads, then the fade-out
+// uncovers the new one.
+inline constexpr double k_scene_fade_seconds = 1.0;
 inline constexpr double k_fade_out_seconds = 0.8;
 inline constexpr double k_connection_notice_seconds = 2.0;
 

@@ -1,10 +1,14 @@
 #pragma once
 // What the stored level number means on screen and to the dressing rules: the "00" number format, the
 // level text, the level band and the counted levels. Pure functions; they do not read the store.
-// Thresholds that only one component uses (camera height, revive placement) live with that component.
+// Also the fall height, which the rig, the game-over panel and the level checker all go by. Thresholds
+// that only one component uses (camera height, revive placement) live with that component.
 #include <string>
 
 namespace sky {
+
+// A ball whose centre is below this world height has fallen off the track: the run is lost.
+inline constexpr float k_fall_height = -5.0f;
 
 inline constexpr int k_level_count = 60;
 // The stored level number once every level is done.

@@ -1,21 +1,15 @@
 #include "game/ui_root/add_collected_coins.h"
 
+#include "game/economy/gem_balance.h"
 #include "game/economy/point_script.h"
-#include "game/state/pref_keys.h"
 #include "game/ui_root/watch2_multiply.h"
-#include "platform/prefs/pref_store.h"
 
 namespace sky {
 namespace {
 
 constexpr double k_gift_wait = 0.03;
 constexpr int k_gift_steps = 10;
-constexpr int k_gift_step_gems = 2;
-
-void add_gems(World& world, int gems) {
-  if (PrefStore* prefs = world.services().prefs)
-    prefs->set_int(k_jems_value, prefs->get_int(k_jems_value, 0) + gems);
-}
+constexpr int k_gift_step_gems = k_won_level_minimum_gems / k_gift_steps;
 
 }  // namespace
 

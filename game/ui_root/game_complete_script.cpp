@@ -1,16 +1,14 @@
 #include "game/ui_root/game_complete_script.h"
 
+#include "game/economy/gem_balance.h"
 #include "game/economy/point_script.h"
+#include "game/services/boot.h"
 #include "game/state/level_rules.h"
 #include "game/state/pref_keys.h"
 #include "platform/prefs/pref_store.h"
 
 namespace sky {
 namespace {
-
-constexpr double k_fade_seconds = 1.0;
-// A level won without picking up a single gem still pays this much.
-constexpr int k_minimum_reward = 20;
 
 bool shown(const Ref<GameObject>& object) {
   return object && object->active_self();
@@ -45,8 +43,8 @@ void GameCompleteScript::on_enable() {
   show(nothanks_button, offer);
   show(NextButton, !offer);
   if (PointScript::collected_coins <= 0) {
-    PointScript::collected_coins = k_minimum_reward;
-    PointScript::collected_coins_2 = k_minimum_reward;
+    PointScript::collected_coins = k_won_level_minimum_gems;
+    PointScript::collected_coins_2 = k_won_level_minimum_gems;
   }
   value = 0;
 }
@@ -80,7 +78,7 @@ Routine GameCompleteScript::NextLevel() {
   if (!fade) co_return;
   FadeinCanvas->set_active(true);
   fade->set_float("isSceneChange", 1.0f);
-  co_await wait_seconds(k_fade_seconds);
+  co_await wait_seconds(k_scene_fade_seconds);
   if (DiamondCollectAnimation) DiamondCollectAnimation->set_float("collect", 0.0f);
   if (startCanvasButtonScript) startCanvasButtonScript->load_Last_Scene();
   show(FadeOutCanvas, true);

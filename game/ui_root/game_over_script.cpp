@@ -1,6 +1,7 @@
 #include "game/ui_root/game_over_script.h"
 
 #include "game/services/admob_banner_script.h"
+#include "game/services/boot.h"
 #include "game/services/sound_manager.h"
 #include "game/state/level_rules.h"
 #include "game/state/pref_keys.h"
@@ -12,8 +13,6 @@
 
 namespace sky {
 namespace {
-
-constexpr double k_fade_seconds = 1.0;
 
 template <class T>
 Ref<T> component_of(World& world, std::string_view name) {
@@ -77,8 +76,7 @@ void GameOverScript::update() {
     Player_Left = world().find("PLayer_Left");
     Player_Right = world().find("PLayer_Right");
     if (Player_Left && Player_Right &&
-        (Player_Left->position().y < k_game_over_fall_height ||
-         Player_Right->position().y < k_game_over_fall_height))
+        (Player_Left->position().y < k_fall_height || Player_Right->position().y < k_fall_height))
       isDropped = true;
   }
 
@@ -125,7 +123,7 @@ void GameOverScript::Restart_Button() {
 Routine GameOverScript::FadeAndReload() {
   if (FadeinCanvas) FadeinCanvas->set_active(true);
   set_scene_change(FadeinCanvas, 1.0f);
-  co_await wait_seconds(k_fade_seconds);
+  co_await wait_seconds(k_scene_fade_seconds);
   if (startCanvasButtonScript) startCanvasButtonScript->load_Last_Scene();
   if (FadeOutCanvas) FadeOutCanvas->set_active(true);
   set_scene_change(FadeinCanvas, 0.0f);

@@ -21,8 +21,6 @@ class StartCanvasButtonScript;
 class Admob_Banner_Script;
 class SoundManager;
 
-// A ball below this world height has fallen off the track.
-inline constexpr float k_game_over_fall_height = -5.0f;
 // The offer's icon while no video is ready, and when one is.
 inline constexpr int k_offer_dimmed_alpha = 130;
 inline constexpr int k_offer_ready_alpha = 255;

@@ -1,5 +1,6 @@
 #include "game/ui_root/gem_counter_ui.h"
 
+#include "game/economy/gem_balance.h"
 #include "game/economy/point_script.h"
 #include "game/state/level_rules.h"
 #include "game/state/pref_keys.h"
@@ -35,7 +36,7 @@ Total_Point_Script::Total_Point_Script(Total_Point_ScriptDesc desc)
 void Total_Point_Script::update() {
   PrefStore* prefs = world().services().prefs;
   if (!prefs) return;
-  const std::string balance = format_00(prefs->get_int(k_jems_value, 0));
+  const std::string balance = format_00(gem_balance(world()));
   for (const Ref<Text>* label : {&Total_Text, &Total_Text2, &Total_Text3, &Total_Text4}) {
     if (!*label) return;
     (*label)->text = balance;

@@ -1,6 +1,7 @@
 #include "game/ui_root/start_canvas_button_script.h"
 
 #include "engine/single_instance.h"
+#include "game/services/boot.h"
 #include "game/state/level_rules.h"
 #include "game/state/pref_keys.h"
 #include "platform/prefs/pref_store.h"
@@ -120,7 +121,7 @@ Routine StartCanvasButtonScript::WaitAndRun() {
   if (!FadeinCanvas) co_return;
   FadeinCanvas->set_active(true);
   if (!set_scene_change(*FadeinCanvas, 1.0f)) co_return;
-  co_await wait_seconds(1.0);
+  co_await wait_seconds(k_scene_fade_seconds);
   load_Last_Scene();
   if (!FadeOutCanvas) co_return;
   FadeOutCanvas->set_active(true);

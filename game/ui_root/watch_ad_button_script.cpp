@@ -1,5 +1,6 @@
 #include "game/ui_root/watch_ad_button_script.h"
 
+#include "game/economy/gem_balance.h"
 #include "game/runner/player_follower.h"
 #include "game/runner/runner_rig.h"
 #include "game/services/admob_banner_script.h"
@@ -127,8 +128,7 @@ Routine WatchAdButtonScript::CollectDiamond() {
   if (collectDiamondAnimation) collectDiamondAnimation->set_float("collect", 1.0f);
   if (soundManager) soundManager->Collect_Continue_Play();
   for (int step = 0; step < k_ad_gems_steps; ++step) {
-    if (PrefStore* prefs = world().services().prefs)
-      prefs->set_int(k_jems_value, prefs->get_int(k_jems_value) + k_ad_gems_step);
+    add_gems(world(), k_ad_gems_step);
     co_await wait_seconds(k_ad_gems_step_seconds);
   }
   if (collectDiamondAnimation) collectDiamondAnimation->set_float("collect", 0.0f);

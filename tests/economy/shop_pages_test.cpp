@@ -1,6 +1,8 @@
 // The ball and colour pages: buying in count-downs (ownership first, every step stored, remainders kept),
-// selecting owned items, markers and price tags, and a count-down cut short by a tab switch.
+// selecting owned items, markers and price tags, a count-down cut short by a tab switch, and one that
+// meets a balance at the bottom of the int range.
 #include <array>
+#include <climits>
 
 #include "economy_fixture.h"
 #include "game/economy/balls_shop_script.h"
@@ -182,6 +184,18 @@ TEST_F(BallPageTest, GemsAddedDuringTheCountDownStayInTheBalance) {
   set(k_jems_value, pref(k_jems_value) + 20);
   balances_until([&] { return buttons_shown(); });
   EXPECT_EQ(pref(k_jems_value), 20);
+}
+
+TEST_F(BallPageTest, ABalanceAtTheBottomMidCountDownStaysThereAndNeverWraps) {
+  set(k_jems_value, 200);
+  press(4);
+  frames(10);
+  set(k_jems_value, INT_MIN + 5);  // as a `pref` line or a changed store could leave it
+  const std::vector<int> seen = balances_until([] { return false; }, 3);
+  EXPECT_EQ(seen, (std::vector<int>{INT_MIN + 1, INT_MIN, INT_MIN}));
+  page->set_active(false);
+  EXPECT_EQ(pref(k_jems_value), INT_MIN) << "the rest paid at once stops there too";
+  EXPECT_EQ(pref(k_game_texture), 4);
 }
 
 TEST_F(BallPageTest, HidingThePageMidCountDownPaysTheRestAndUnlocks) {

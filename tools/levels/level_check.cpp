@@ -12,7 +12,6 @@ namespace sky {
 namespace {
 
 constexpr float k_gravity = 9.81f;
-constexpr float k_fall_height = -5.0f;
 constexpr float k_revive_x = 0.3f;
 constexpr float k_obstacle_revive = 2.7f;
 constexpr float k_high_obstacle_revive = 3.5f;
