@@ -16,7 +16,8 @@ extern char** environ;
 namespace sky::testing {
 
 KilledRun run_and_kill(const GameSandbox& sandbox, const std::string& scenario,
-                       const std::vector<std::string>& extra, KillMoment moment) {
+                       const std::vector<std::string>& extra, KillMoment moment,
+                       const std::function<void()>& while_stopped) {
   const auto scenario_file = sandbox.root() / "killed-scenario.txt";
   const auto err_path = sandbox.root() / "killed-stderr.txt";
   std::ofstream(scenario_file) << scenario;
@@ -52,6 +53,19 @@ KilledRun run_and_kill(const GameSandbox& sandbox, const std::string& scenario,
   std::string text;
   int lines = 0;
   bool sent = false;
+  const auto signal_when_due = [&] {
+    if (sent || lines < moment.after_lines) return;
+    if (moment.pause_us > 0) std::this_thread::sleep_for(std::chrono::microseconds(moment.pause_us));
+    if (while_stopped && kill(pid, SIGSTOP) == 0) {
+      // Stopped only once the kernel says so; until then the game could still be running.
+      int status = 0;
+      while (waitpid(pid, &status, WUNTRACED) < 0 && errno == EINTR) {
+      }
+      if (WIFSTOPPED(status)) while_stopped();
+    }
+    sent = kill(pid, moment.signal) == 0;
+  };
+  signal_when_due();
   char buffer[1 << 16];
   for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) != 0;) {
     if (got < 0) {
@@ -60,10 +74,7 @@ KilledRun run_and_kill(const GameSandbox& sandbox, const std::string& scenario,
     }
     for (ssize_t i = 0; i < got; ++i) lines += buffer[i] == '\n';
     text.append(buffer, static_cast<size_t>(got));
-    if (!sent && lines >= moment.after_lines) {
-      if (moment.pause_us > 0) std::this_thread::sleep_for(std::chrono::microseconds(moment.pause_us));
-      sent = kill(pid, moment.signal) == 0;
-    }
+    signal_when_due();
   }
   close(out[0]);
   int status = 0;
