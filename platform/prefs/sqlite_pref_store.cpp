@@ -111,6 +111,7 @@ Connection connect(const std::filesystem::path& path, int flags, int& code) {
   sqlite3* raw = nullptr;
   code = sqlite3_open_v2(path.c_str(), &raw, flags | k_no_follow, nullptr);
   Connection db(raw, &sqlite3_close);
+  if (!raw) return db;
   sqlite3_extended_result_codes(raw, 1);
   sqlite3_busy_timeout(raw, k_open_wait_ms);
   return db;
@@ -146,8 +147,7 @@ Connection connect_read_only(const std::filesystem::path& file, int& code) {
   return db;
 }
 
-// Checks an existing file without changing it: a read-only connection neither checkpoints nor removes
-// the journal on close, so a file found unfit is set aside with its journal as it was.
+// Whether the file behind `db` is a store of ours: sound, and holding no table but ours.
 std::string inspect(sqlite3* db, bool& damaged) {
   auto unfit = [&](std::string why) {
     damaged = true;
@@ -175,6 +175,8 @@ std::string inspect(sqlite3* db, bool& damaged) {
   return {};
 }
 
+// Checks an existing file without changing it: a read-only connection neither checkpoints nor removes
+// the journal on close, so a file found unfit is set aside with its journal as it was.
 std::string inspect(const std::filesystem::path& file, bool& damaged) {
   std::error_code ec;
   // SQLite takes a zero-length file for a new database; ours never is one, so it was cut short.
