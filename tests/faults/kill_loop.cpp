@@ -375,7 +375,9 @@ class KillLoop {
     count_leftovers();
 
     const int gems = pick(0, 1000);
-    const GameRun next = sandbox_.run_scenario("pref jems_value " + std::to_string(gems) + "\ndump\n");
+    // A whole boot, so the store holds what the game writes at its start, as the next family's boot finds it.
+    const GameRun next =
+        sandbox_.run_scenario("wait 6\npref jems_value " + std::to_string(gems) + "\ndump\n");
     const std::string what = "kill " + std::to_string(index) + ": first start on " +
                              (folder_made ? "an empty folder" : "no folder") + moment_text(moment);
     std::cout << what << "\n";
