@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <limits>
 #include <map>
 #include <memory>
@@ -175,6 +176,13 @@ std::string inspect(sqlite3* db, bool& damaged) {
   return {};
 }
 
+bool has_sqlite_header(const std::filesystem::path& file) {
+  static constexpr char k_magic[] = "SQLite format 3";  // with its terminating zero, the first 16 bytes
+  char head[sizeof k_magic] = {};
+  std::ifstream(file, std::ios::binary).read(head, sizeof head);
+  return std::memcmp(head, k_magic, sizeof k_magic) == 0;
+}
+
 // Checks an existing file without changing it: a read-only connection neither checkpoints nor removes
 // the journal on close, so a file found unfit is set aside with its journal as it was.
 std::string inspect(const std::filesystem::path& file, bool& damaged) {
@@ -184,6 +192,10 @@ std::string inspect(const std::filesystem::path& file, bool& damaged) {
     damaged = true;
     return "the file is empty";
   }
+  if (!has_sqlite_header(file)) {
+    damaged = true;
+    return "not a database";
+  }
   int code = SQLITE_OK;
   Connection db = connect_read_only(file, code);
   if (code != SQLITE_OK) return failure(db.get(), code, "cannot open", damaged);
@@ -192,8 +204,9 @@ std::string inspect(const std::filesystem::path& file, bool& damaged) {
 
 // A kill in the middle of a transaction in rollback-journal mode leaves a hot journal, which only a
 // connection that may write can roll back; a read-only check would find the store locked for good.
+// Anything but a database is left as it is, journal and all, to be set aside.
 void roll_back_hot_journal(const std::filesystem::path& file) {
-  if (!name_taken(file.string() + "-journal")) return;
+  if (!name_taken(file.string() + "-journal") || !has_sqlite_header(file)) return;
   int code = SQLITE_OK;
   Connection db = connect(file, SQLITE_OPEN_READWRITE, code);
   if (code == SQLITE_OK) first_column(db.get(), "SELECT count(*) FROM sqlite_schema", code);
@@ -243,8 +256,10 @@ std::string create(const std::filesystem::path& file) {
   }
   if (problem.empty() && ::fsync(fd) != 0) problem = errno_text("cannot flush " + building);
   ::close(fd);
-  // A link, unlike a rename, never replaces a store that appeared meanwhile.
-  if (problem.empty() && ::link(building.c_str(), file.c_str()) != 0 && errno != EEXIST)
+  // A link, unlike a rename, never replaces a store that appeared meanwhile; a file system without links
+  // gets the rename, which the data folder's lock keeps from racing another game.
+  if (problem.empty() && ::link(building.c_str(), file.c_str()) != 0 && errno != EEXIST &&
+      ::rename(building.c_str(), file.c_str()) != 0)
     problem = errno_text("cannot put the new store in place");
   remove_creation_leftovers(file);
   sync_folder(file.parent_path());

@@ -60,7 +60,8 @@ class PrefFolder : public ::testing::Test {
     std::vector<fs::path> found;
     for (const auto& entry : fs::directory_iterator(folder_))
       if (std::string name = entry.path().filename().string();
-          name.starts_with("prefs.sqlite3.corrupt-") && !name.ends_with("-wal") && !name.ends_with("-shm"))
+          name.starts_with("prefs.sqlite3.corrupt-") && !name.ends_with("-wal") && !name.ends_with("-shm") &&
+          !name.ends_with("-journal"))
         found.push_back(entry.path());
     return found;
   }
@@ -410,6 +411,11 @@ void random_bytes_with_journal(const fs::path& file) {
   write_random(file.string() + "-shm", 32768, 3);
 }
 
+void random_bytes_with_rollback_journal(const fs::path& file) {
+  write_random(file, 6000, 4);
+  write_random(file.string() + "-journal", 512, 5);
+}
+
 void truncated_store(const fs::path& file) {
   {
     auto store = SqlitePrefStore::open(file).store;
@@ -440,7 +446,7 @@ TEST_P(UnfitFile, IsSetAsideAndAFreshStoreTakesOver) {
   fs::create_directories(folder_);
   GetParam().make(file());
   std::map<std::string, std::string> original;  // by suffix: the file and whichever journal files it has
-  for (const char* suffix : {"", "-wal", "-shm"})
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"})
     if (fs::exists(file().string() + suffix)) original[suffix] = read_all(file().string() + suffix);
 
   testing::internal::CaptureStderr();
@@ -470,15 +476,15 @@ TEST_P(UnfitFile, IsSetAsideAndAFreshStoreTakesOver) {
   EXPECT_EQ(set_aside_files().size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Prefs, UnfitFile,
-                         ::testing::Values(BadFile{"RandomBytes", random_bytes},
-                                           BadFile{"RandomBytesWithJournal", random_bytes_with_journal},
-                                           BadFile{"TruncatedStore", truncated_store},
-                                           BadFile{"EmptyFile", empty_file},
-                                           BadFile{"OtherTables", other_tables},
-                                           BadFile{"OtherColumns", other_columns},
-                                           BadFile{"KeyNotUnique", key_not_unique}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Prefs, UnfitFile,
+    ::testing::Values(BadFile{"RandomBytes", random_bytes},
+                      BadFile{"RandomBytesWithJournal", random_bytes_with_journal},
+                      BadFile{"RandomBytesWithRollbackJournal", random_bytes_with_rollback_journal},
+                      BadFile{"TruncatedStore", truncated_store}, BadFile{"EmptyFile", empty_file},
+                      BadFile{"OtherTables", other_tables}, BadFile{"OtherColumns", other_columns},
+                      BadFile{"KeyNotUnique", key_not_unique}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrefFolder, SecondUnfitFileInTheSameSecondGetsItsOwnName) {
   for (int round = 0; round < 2; ++round) {
