@@ -21,6 +21,8 @@
 #include "platform/device/log.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
+#include "platform/prefs/data_folder_lock.h"
+#include "platform/prefs/memory_pref_store.h"
 #include "platform/prefs/open_pref_store.h"
 #include "platform/render/demo_scene.h"
 #include "platform/render/frame_stats.h"
@@ -33,6 +35,8 @@ namespace sky {
 namespace {
 
 volatile std::sig_atomic_t g_stop_requested = 0;
+
+constexpr int k_exit_data_folder_in_use = 3;
 
 void request_stop(int) { g_stop_requested = 1; }
 
@@ -53,7 +57,13 @@ void register_scenes(World& world, bool demo) {
 }  // namespace
 
 Application::Application(Options options) : options_(std::move(options)) {
-  prefs_ = open_pref_store(options_.data_dir.value_or(default_data_dir()));
+  const std::filesystem::path data_dir = options_.data_dir.value_or(default_data_dir());
+  folder_lock_ = std::make_unique<DataFolderLock>(data_dir);
+  // A second game on the folder would write its values over the first's: it leaves the store alone.
+  if (folder_lock_->held_elsewhere())
+    std::cerr << "skyduo: the data folder " << data_dir.string()
+              << " is in use by another running game; close that one or pass another --data-dir\n";
+  prefs_ = folder_lock_->held_elsewhere() ? std::make_unique<MemoryPrefStore>() : open_pref_store(data_dir);
   device_ = std::make_unique<Device>(DeviceDesc{.seed = options_.seed});
   if (options_.network) device_->set_reachability_override(network_reachability_from_name(*options_.network));
   input_ = std::make_unique<Input>(
@@ -155,6 +165,7 @@ void Application::run_frame() {
   if (bot_steering_) bot_steering_->before_frame();
   if (run_stats_) run_stats_->frame_begin();
   world_->frame(next_frame_seconds());
+  prefs_->retry_pending();
   if (run_stats_) run_stats_->frame_done();
   // Probing the system's sound drivers takes about a tenth of a second; the first frame (the loading
   // screen, which makes no sound) reaches the screen first.
@@ -164,6 +175,7 @@ void Application::run_frame() {
 }
 
 int Application::run() {
+  if (folder_lock_->held_elsewhere()) return k_exit_data_folder_in_use;
   std::signal(SIGINT, request_stop);
   std::signal(SIGTERM, request_stop);
 

@@ -9,6 +9,7 @@
 
 namespace sky {
 
+class DataFolderLock;
 class PrefStore;
 class Device;
 class Input;
@@ -26,7 +27,8 @@ class Application final {
   explicit Application(Options options);
   ~Application();
 
-  // Returns the process exit status.
+  // Returns the process exit status: 3 at once, with a line on stderr, when another running game holds
+  // the data folder.
   int run();
 
   // One frame of the loop, for the scenario runner.
@@ -59,6 +61,8 @@ class Application final {
   void open_audio();
 
   Options options_;
+  // Held until the store is closed.
+  std::unique_ptr<DataFolderLock> folder_lock_;
   // The services outlive the world, whose components reach them to the last.
   std::unique_ptr<PrefStore> prefs_;
   std::unique_ptr<Device> device_;

@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* k_file_name = "prefs.sqlite3";
-constexpr const char* k_companions[] = {"-wal", "-shm"};
+constexpr const char* k_companions[] = {"-wal", "-shm", "-journal"};
 
 // The log may be quiet or unread; a lost store must still be visible to whoever started the game.
 void report(const std::string& line) {
@@ -63,6 +63,22 @@ std::unique_ptr<PrefStore> play_without_saving(const std::string& why) {
   return std::make_unique<MemoryPrefStore>();
 }
 
+std::unique_ptr<PrefStore> play_on_read_only(const std::string& why, std::unique_ptr<SqlitePrefStore> store) {
+  report(why + "; playing on with the saved preferences, without saving changes");
+  return store;
+}
+
+// A folder that cannot be written may still hold a store from earlier runs: its values are the player's.
+std::unique_ptr<PrefStore> open_in_unwritable_folder(const fs::path& folder, const std::string& error) {
+  const std::string why = "preference folder " + folder.string() + " cannot be written: " + error;
+  const fs::path file = folder / k_file_name;
+  if (!name_taken(file)) return play_without_saving(why);
+  SqliteOpenResult opened = SqlitePrefStore::open_read_only(file);
+  if (!opened.store)
+    return play_without_saving(why + ", and its preference file cannot be read (" + opened.problem + ")");
+  return play_on_read_only(why, std::move(opened.store));
+}
+
 }  // namespace
 
 std::unique_ptr<PrefStore> open_pref_store(const fs::path& folder) {
@@ -73,11 +89,14 @@ std::unique_ptr<PrefStore> open_pref_store(const fs::path& folder) {
                                " cannot be created: " + ec.message());
   // access() also answers for root, who passes every permission check but not a read-only mount.
   if (::access(folder.c_str(), W_OK | X_OK) != 0)
-    return play_without_saving("preference folder " + folder.string() +
-                               " cannot be written: " + std::generic_category().message(errno));
+    return open_in_unwritable_folder(folder, std::generic_category().message(errno));
 
   const fs::path file = folder / k_file_name;
   SqliteOpenResult opened = SqlitePrefStore::open(file);
+  if (opened.store && opened.store->read_only())
+    return play_on_read_only(
+        "preference file " + file.string() + " cannot be written (" + opened.problem + ")",
+        std::move(opened.store));
   if (opened.store) return std::move(opened.store);
   if (!opened.damaged)
     return play_without_saving("preference file " + file.string() + " cannot be used (" + opened.problem +

@@ -1,9 +1,10 @@
 #pragma once
 // The preference store: signed 32-bit integers kept by string key across launches of the game.
 // A write is visible to every following read at once; when it reaches durable storage is the backend's
-// business. It does not delete keys, store other types or report errors to the game; the game always
-// reads with a default, and only the automation asks whether a key was ever written.
-// Keys are case-sensitive and used exactly as given.
+// business, and a backend that cannot write at once keeps it for `retry_pending`, which the game loop
+// calls once a frame. It does not delete keys, store other types or report errors to the game; the game
+// always reads with a default, and only the automation asks whether a key was ever written. Keys are
+// case-sensitive and used exactly as given.
 #include <optional>
 #include <string_view>
 
@@ -21,6 +22,9 @@ class PrefStore {
   int get_int(std::string_view key) { return get_int(key, 0); }
   // Stores `value` under `key`, replacing any earlier value.
   virtual void set_int(std::string_view key, int value) = 0;
+  // Tries again to store the writes that could not be stored when they were made; cheap when there are
+  // none, and it never waits for the disk.
+  virtual void retry_pending() {}
 };
 
 }  // namespace sky

@@ -7,8 +7,10 @@
 //     and it is chosen only once the whole price is paid;
 //   - nothing is counted twice: a count-up never pays more than the level won, a level is raised once,
 //     and the next start of the game (the next kill's run, on the same folder) finds the store as it was.
-// Families: a purchase in the shop, a won level's count-up, the shop's 20 gems for a video.
-// Usage: fault_kill_loop [--kills N] [--seed S] [--only purchase|count_up|gift]
+// Families: a purchase in the shop, a won level's count-up, the shop's 20 gems for a video, and the very
+// first start on a folder that is empty or not there yet, killed at a moment of start-up: the next start
+// must open the store without a word, save to it, and find what it saved at the start after that.
+// Usage: fault_kill_loop [--kills N] [--seed S] [--only purchase|count_up|gift|first_start]
 // It prints one line per kill and a summary, and exits 1 on the first broken rule.
 // Limits: the level count-ups rely on the autopilot winning levels 1 and 5 headless with a fixed frame.
 #include <CLI/CLI.hpp>
@@ -203,17 +205,21 @@ class KillLoop {
 
   bool run(int kills) {
     for (int i = 0; i < kills; ++i) {
-      const std::string family = only_.empty() ? k_families[pick(0, 2)] : only_;
-      const bool ok = family == "purchase" ? kill_purchase(i)
-                      : family == "gift"   ? kill_gift(i)
-                                           : kill_count_up(i);
+      const std::string family = only_.empty() ? k_families[pick(0, std::size(k_families) - 1)] : only_;
+      const bool ok = family == "purchase"      ? kill_purchase(i)
+                      : family == "gift"        ? kill_gift(i)
+                      : family == "first_start" ? kill_first_start(i)
+                                                : kill_count_up(i);
       if (!ok) return false;
     }
-    std::cout << "kills: " << kills << ", landed mid-count: " << mid_count_ << ", rules broken: 0\n";
+    std::cout << "kills: " << kills << ", landed mid-count: " << mid_count_
+              << ", first starts: " << first_starts_ << " (left no store: " << left_no_store_
+              << ", a creation cut short: " << left_building_ << ", a whole store: " << left_store_
+              << "), set aside: 0, rules broken: 0\n";
     return true;
   }
 
-  static constexpr const char* k_families[] = {"purchase", "count_up", "gift"};
+  static constexpr const char* k_families[] = {"purchase", "count_up", "gift", "first_start"};
 
  private:
   int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
@@ -342,6 +348,51 @@ class KillLoop {
                   start, start + k_ad_gems_steps * k_ad_gems_step, balance);
   }
 
+  // What the killed first start left in the folder, for the summary.
+  void count_leftovers() {
+    bool store = false, building = false;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(sandbox_.data_dir(), ec)) {
+      const std::string name = entry.path().filename().string();
+      store = store || name == "prefs.sqlite3";
+      building = building || name.starts_with("prefs.sqlite3.new-");
+    }
+    ++(store ? left_store_ : building ? left_building_ : left_no_store_);
+  }
+
+  bool kill_first_start(int index) {
+    std::error_code ec;
+    std::filesystem::remove_all(sandbox_.data_dir(), ec);
+    const bool folder_made = pick(0, 1) == 1;
+    if (folder_made) std::filesystem::create_directories(sandbox_.data_dir());
+    // Timed from the start: the store is made within the first few milliseconds, the first frames follow.
+    const KillMoment moment{.after_lines = 0, .pause_us = pick(0, k_start_up_us)};
+    const KilledRun killed = run_and_kill(sandbox_, "frames 100000\n", {}, moment);
+    if (!killed.killed)
+      return fail("the first start ended before the kill, with status " + std::to_string(killed.exit_status) +
+                  ":\n" + killed.stderr_text);
+    ++first_starts_;
+    count_leftovers();
+
+    const int gems = pick(0, 1000);
+    // A whole boot, so the store holds what the game writes at its start, as the next family's boot finds it.
+    const GameRun next =
+        sandbox_.run_scenario("wait 6\npref jems_value " + std::to_string(gems) + "\ndump\n");
+    const std::string what = "kill " + std::to_string(index) + ": first start on " +
+                             (folder_made ? "an empty folder" : "no folder") + moment_text(moment);
+    std::cout << what << "\n";
+    if (next.exit_status != 0 || next.json_lines.size() != 1)
+      return fail(what + ": the next start failed, with status " + std::to_string(next.exit_status) + ":\n" +
+                  next.stderr_text);
+    if (next.stderr_text.find("skyduo: ") != std::string::npos)
+      return fail(what + ": the next start reported on the store:\n" + next.stderr_text);
+    const std::optional<StoreState> store = reopen();
+    if (!store) return fail(what + ": the store was set aside");
+    if (store->at("jems_value") != gems)
+      return fail(what + ": the next start did not save: the store holds " + describe(*store));
+    return true;
+  }
+
   const Probe& probe(int level, const Ending& ending) {
     const auto key = std::make_pair(level, std::string(ending.name));
     if (auto found = probes_.find(key); found != probes_.end()) return found->second;
@@ -421,6 +472,7 @@ class KillLoop {
   }
 
   static constexpr int k_frames_to_win = 60 * 40;
+  static constexpr int k_start_up_us = 60000;
   static constexpr int k_video_frames = static_cast<int>(k_rewarded_seconds * 60.0);
   static constexpr int k_gift_frames = static_cast<int>(k_ad_gems_steps * k_ad_gems_step_seconds * 60.0) + 10;
 
@@ -431,6 +483,10 @@ class KillLoop {
   std::map<std::pair<int, std::string>, Probe> probes_;
   bool gift_probed_ = false;
   int mid_count_ = 0;
+  int first_starts_ = 0;
+  int left_no_store_ = 0;
+  int left_building_ = 0;
+  int left_store_ = 0;
   int start_gems_ = 0;
 };
 
@@ -445,7 +501,7 @@ int main(int argc, char** argv) {
   app.add_option("--kills", kills, "how many runs to kill")->check(CLI::PositiveNumber);
   app.add_option("--seed", seed, "picks the cases, the balances and the moments");
   app.add_option("--only", only, "one family of cases")
-      ->check(CLI::IsMember({"purchase", "count_up", "gift"}));
+      ->check(CLI::IsMember({"purchase", "count_up", "gift", "first_start"}));
   CLI11_PARSE(app, argc, argv);
   sky::set_log_echo(false);
   return sky::testing::KillLoop(seed, only).run(kills) ? 0 : 1;

@@ -22,7 +22,8 @@ constexpr int k_page = 4096;
 }  // namespace
 
 KilledRun run_and_kill(const GameSandbox& sandbox, const std::string& scenario,
-                       const std::vector<std::string>& extra, KillMoment moment) {
+                       const std::vector<std::string>& extra, KillMoment moment,
+                       const std::function<void()>& while_stopped) {
   const auto scenario_file = sandbox.root() / "killed-scenario.txt";
   const auto err_path = sandbox.root() / "killed-stderr.txt";
   std::ofstream(scenario_file) << scenario;
@@ -67,6 +68,19 @@ KilledRun run_and_kill(const GameSandbox& sandbox, const std::string& scenario,
   std::string text;
   int lines = 0;
   bool sent = false;
+  const auto signal_when_due = [&] {
+    if (sent || lines < moment.after_lines) return;
+    if (moment.pause_us > 0) std::this_thread::sleep_for(std::chrono::microseconds(moment.pause_us));
+    if (while_stopped && kill(pid, SIGSTOP) == 0) {
+      // Stopped only once the kernel says so; until then the game could still be running.
+      int status = 0;
+      while (waitpid(pid, &status, WUNTRACED) < 0 && errno == EINTR) {
+      }
+      if (WIFSTOPPED(status)) while_stopped();
+    }
+    sent = kill(pid, moment.signal) == 0;
+  };
+  signal_when_due();
   char buffer[k_page];
   for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) != 0;) {
     if (got < 0) {
@@ -75,10 +89,7 @@ KilledRun run_and_kill(const GameSandbox& sandbox, const std::string& scenario,
     }
     for (ssize_t i = 0; i < got; ++i) lines += buffer[i] == '\n';
     text.append(buffer, static_cast<size_t>(got));
-    if (!sent && lines >= moment.after_lines) {
-      if (moment.pause_us > 0) std::this_thread::sleep_for(std::chrono::microseconds(moment.pause_us));
-      sent = kill(pid, moment.signal) == 0;
-    }
+    signal_when_due();
   }
   close(out[0]);
   int status = 0;

@@ -1,7 +1,9 @@
 #pragma once
 // Runs the real game headless with a scenario and ends it with SIGKILL part way, the way a phone's
 // system or a pulled battery ends an app: no exit path runs. The kill is timed by the game's own output,
-// after a chosen number of `dump` lines and a further pause, so a seed picks the moment again.
+// after a chosen number of stdout lines (none: timed from the start) and a further pause, so a seed picks
+// the moment again. The game can also be held still at that moment (SIGSTOP) while the caller acts, so
+// what it does then cannot race the game.
 // It only reads the game's stdout; the store left behind is for the caller to inspect.
 // The game is held to at most two pages of output past the line that times the kill, however busy the
 // machine: a scenario with more than that after its latest chosen line is always killed before its end.
@@ -9,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <csignal>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,8 +32,10 @@ struct KilledRun {
   std::string stderr_text;
 };
 
-// Starts the game on `sandbox`'s data folder with `scenario` and `extra` flags and kills it at `moment`.
+// Starts the game on `sandbox`'s data folder with `scenario` and `extra` flags and kills it at `moment`;
+// `while_stopped`, when given, runs at that moment with the game stopped, before the signal.
 KilledRun run_and_kill(const GameSandbox& sandbox, const std::string& scenario,
-                       const std::vector<std::string>& extra, KillMoment moment);
+                       const std::vector<std::string>& extra, KillMoment moment,
+                       const std::function<void()>& while_stopped = {});
 
 }  // namespace sky::testing

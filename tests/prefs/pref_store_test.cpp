@@ -4,10 +4,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <spawn.h>
+#include <sys/stat.h>
+
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <random>
@@ -15,6 +19,7 @@
 #include <vector>
 
 #include "platform/device/log.h"
+#include "platform/prefs/data_folder_lock.h"
 #include "platform/prefs/memory_pref_store.h"
 #include "platform/prefs/open_pref_store.h"
 #include "platform/prefs/sqlite_pref_store.h"
@@ -55,7 +60,8 @@ class PrefFolder : public ::testing::Test {
     std::vector<fs::path> found;
     for (const auto& entry : fs::directory_iterator(folder_))
       if (std::string name = entry.path().filename().string();
-          name.starts_with("prefs.sqlite3.corrupt-") && !name.ends_with("-wal") && !name.ends_with("-shm"))
+          name.starts_with("prefs.sqlite3.corrupt-") && !name.ends_with("-wal") && !name.ends_with("-shm") &&
+          !name.ends_with("-journal"))
         found.push_back(entry.path());
     return found;
   }
@@ -142,6 +148,249 @@ TEST_F(PrefFolder, WriteSurvivesTheProcessBeingKilledRightAfter) {
   EXPECT_TRUE(set_aside_files().empty());
 }
 
+// A kill in the middle of a transaction of a rollback-journal store (as the switch to WAL once was) leaves
+// a hot journal that only a connection that may write can roll back.
+TEST_F(PrefFolder, HotJournalIsRolledBackAndTheStoreSaves) {
+  open_pref_store(folder_)->set_int("jems_value", 40);
+  run_sql(file(), "PRAGMA journal_mode=DELETE");
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file().c_str(), &db);
+    // A tiny cache spills the transaction's pages into the file before it commits.
+    sqlite3_exec(db,
+                 "PRAGMA cache_size=2; BEGIN; UPDATE prefs SET value = 0;"
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)"
+                 "INSERT INTO prefs SELECT 'filler_' || i, i FROM n",
+                 nullptr, nullptr, nullptr);
+    raise(SIGKILL);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(fs::exists(file().string() + "-journal"));
+
+  testing::internal::CaptureStderr();
+  auto store = open_pref_store(folder_);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  ASSERT_TRUE(is_sqlite(store));
+  EXPECT_EQ(store->get_int("jems_value"), 40);
+  EXPECT_EQ(store->find("filler_1"), std::nullopt);
+  store->set_int("jems_value", 41);
+  store.reset();
+  EXPECT_EQ(open_pref_store(folder_)->get_int("jems_value"), 41);
+  EXPECT_TRUE(set_aside_files().empty());
+}
+
+// A first start killed while it built the store leaves only the temporary files, never a store.
+TEST_F(PrefFolder, LeftoversOfACreationCutShortAreRemovedAndTheStoreIsMade) {
+  fs::create_directories(folder_);
+  const fs::path building = folder_ / "prefs.sqlite3.new-Ab12Cd";
+  write_random(building, 4096, 7);
+  write_random(building.string() + "-journal", 512, 8);
+
+  testing::internal::CaptureStderr();
+  auto store = open_pref_store(folder_);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  ASSERT_TRUE(is_sqlite(store));
+  EXPECT_FALSE(fs::exists(building));
+  EXPECT_FALSE(fs::exists(building.string() + "-journal"));
+  store->set_int("jems_value", 3);
+  store.reset();
+  EXPECT_EQ(open_pref_store(folder_)->get_int("jems_value"), 3);
+  for (const auto& entry : fs::directory_iterator(folder_))
+    EXPECT_FALSE(entry.path().filename().string().starts_with("prefs.sqlite3.new-")) << entry.path();
+}
+
+// Counts the sleeps of every connection opened while it is SQLite's default file system: a busy handler
+// that waits for a lock sleeps through it.
+class CountedSleeps {
+ public:
+  CountedSleeps() {
+    base_ = sqlite3_vfs_find(nullptr);
+    counting_ = *base_;
+    counting_.zName = "counted-sleeps";
+    counting_.xSleep = [](sqlite3_vfs*, int microseconds) {
+      ++sleeps_;
+      return base_->xSleep(base_, microseconds);
+    };
+    sqlite3_vfs_register(&counting_, 1);
+  }
+  ~CountedSleeps() {
+    sqlite3_vfs_unregister(&counting_);
+    sqlite3_vfs_register(base_, 1);
+  }
+  int sleeps() const { return sleeps_; }
+
+ private:
+  static inline sqlite3_vfs* base_ = nullptr;
+  static inline int sleeps_ = 0;
+  sqlite3_vfs counting_{};
+};
+
+TEST_F(PrefFolder, WritesUnderAnotherProgramsTransactionWaitInTheGameNotOnTheDisk) {
+  fs::create_directories(folder_);
+  CountedSleeps sleeps;
+  auto store = SqlitePrefStore::open(file()).store;
+  ASSERT_NE(store, nullptr);
+  store->set_int("jems_value", 1);
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; INSERT INTO prefs VALUES('theirs', 7)", nullptr, nullptr,
+                         nullptr),
+            SQLITE_OK);
+  const int sleeps_before = sleeps.sleeps();
+  take_log_lines();
+  store->set_int("jems_value", 2);
+  store->set_int("game_theme", 1);
+  store->set_int("jems_value", 3);
+  store->retry_pending();
+  EXPECT_EQ(sleeps.sleeps(), sleeps_before) << "a write waited for the lock";
+  EXPECT_EQ(store->pending_writes(), 2);
+  EXPECT_EQ(store->get_int("jems_value"), 3);
+  EXPECT_EQ(store->get_int("game_theme"), 1);
+  std::vector<std::string> lines = take_log_lines();
+  ASSERT_EQ(lines.size(), 1u) << "the wait is reported once";
+  EXPECT_NE(lines[0].find(file().string()), std::string::npos) << lines[0];
+
+  ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  store->retry_pending();
+  EXPECT_EQ(store->pending_writes(), 0);
+  EXPECT_EQ(take_log_lines().size(), 1u) << "the end of the wait is reported once";
+  store->retry_pending();
+  EXPECT_TRUE(take_log_lines().empty());
+
+  // A fresh connection, as the next start would read the file.
+  std::map<std::string, int> saved;
+  sqlite3* fresh = nullptr;
+  ASSERT_EQ(sqlite3_open(file().c_str(), &fresh), SQLITE_OK);
+  sqlite3_exec(
+      fresh, "SELECT key, value FROM prefs",
+      [](void* out, int, char** row, char**) {
+        (*static_cast<std::map<std::string, int>*>(out))[row[0]] = std::atoi(row[1]);
+        return 0;
+      },
+      &saved, nullptr);
+  sqlite3_close(fresh);
+  EXPECT_EQ(saved, (std::map<std::string, int>{{"jems_value", 3}, {"game_theme", 1}, {"theirs", 7}}));
+}
+
+// Root passes every permission check, so the cases a player meets are run in a child process as a user
+// who does not. The parent sees the child's checks through its exit status.
+void as_plain_user(const std::function<void()>& checks) {
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+    checks();
+    _exit(testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child's checks failed: " << status;
+}
+
+struct CannotWrite {
+  const char* name;
+  const char* reported;  // the path stderr names: the file or the folder
+  fs::perms folder;
+  fs::perms file;
+};
+
+void PrintTo(const CannotWrite& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class StoreThatCannotBeWritten : public PrefFolder, public ::testing::WithParamInterface<CannotWrite> {};
+
+TEST_P(StoreThatCannotBeWritten, IsReportedAndItsValuesPlayWithChangesKeptForTheRun) {
+  {
+    auto store = open_pref_store(folder_);
+    store->set_int("jems_value", 77);
+    store->set_int("last_played_level", 9);
+  }
+  const std::string saved = read_all(file());
+  fs::permissions(root_, fs::perms(0755));
+  fs::permissions(file(), GetParam().file);
+  fs::permissions(folder_, GetParam().folder);
+  const fs::path reported = GetParam().reported == std::string("file") ? file() : folder_;
+
+  as_plain_user([&] {
+    testing::internal::CaptureStderr();
+    auto store = open_pref_store(folder_);
+    const std::string stderr_text = testing::internal::GetCapturedStderr();
+    auto* sqlite = dynamic_cast<SqlitePrefStore*>(store.get());
+    ASSERT_NE(sqlite, nullptr);
+    EXPECT_TRUE(sqlite->read_only());
+    EXPECT_EQ(std::count(stderr_text.begin(), stderr_text.end(), '\n'), 1) << stderr_text;
+    EXPECT_NE(stderr_text.find(reported.string() + " cannot be written"), std::string::npos) << stderr_text;
+    EXPECT_EQ(store->get_int("jems_value"), 77);
+    EXPECT_EQ(store->get_int("last_played_level"), 9);
+    take_log_lines();
+    store->set_int("jems_value", 80);
+    EXPECT_EQ(store->get_int("jems_value"), 80);
+    EXPECT_EQ(sqlite->pending_writes(), 0);
+    EXPECT_TRUE(take_log_lines().empty()) << "already reported at the start";
+  });
+  fs::permissions(folder_, fs::perms(0755));
+  EXPECT_EQ(read_all(file()), saved);
+  EXPECT_TRUE(set_aside_files().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prefs, StoreThatCannotBeWritten,
+    ::testing::Values(CannotWrite{"ReadOnlyFile", "file", fs::perms(0777), fs::perms(0444)},
+                      CannotWrite{"UnwritableFolder", "folder", fs::perms(0555), fs::perms(0644)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefFolder, StoreThatIsASymbolicLinkIsNotFollowed) {
+  const fs::path elsewhere = root_ / "elsewhere";
+  open_pref_store(elsewhere)->set_int("jems_value", 5);
+  const std::string outside = read_all(elsewhere / "prefs.sqlite3");
+  fs::create_directories(folder_);
+  fs::create_symlink(elsewhere / "prefs.sqlite3", file());
+
+  testing::internal::CaptureStderr();
+  auto store = open_pref_store(folder_);
+  const std::string stderr_text = testing::internal::GetCapturedStderr();
+  ASSERT_NE(dynamic_cast<MemoryPrefStore*>(store.get()), nullptr);
+  EXPECT_NE(stderr_text.find(file().string()), std::string::npos) << stderr_text;
+  EXPECT_NE(stderr_text.find("symbolic link"), std::string::npos) << stderr_text;
+  EXPECT_EQ(store->get_int("jems_value", -1), -1);
+  store->set_int("jems_value", 6);
+  store.reset();
+  EXPECT_EQ(read_all(elsewhere / "prefs.sqlite3"), outside);
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(file())));
+  EXPECT_TRUE(set_aside_files().empty());
+}
+
+// Only the file's own name is judged: a folder reached through a link is the player's choice.
+TEST_F(PrefFolder, FolderReachedThroughASymbolicLinkSaves) {
+  fs::create_directories(folder_);
+  const fs::path linked = root_ / "linked";
+  fs::create_directory_symlink(folder_, linked);
+  open_pref_store(linked)->set_int("jems_value", 8);
+  auto store = open_pref_store(linked);
+  ASSERT_TRUE(is_sqlite(store));
+  EXPECT_EQ(store->get_int("jems_value"), 8);
+}
+
+TEST_F(PrefFolder, DataFolderLockKeepsOthersOffUntilItsHolderLetsGo) {
+  auto first = std::make_unique<DataFolderLock>(folder_);
+  EXPECT_FALSE(first->held_elsewhere());
+  EXPECT_TRUE(DataFolderLock(folder_).held_elsewhere());
+  // A program the game starts (the store page's browser) must not inherit the lock.
+  pid_t child = 0;
+  const char* argv[] = {"sleep", "60", nullptr};
+  ASSERT_EQ(posix_spawnp(&child, "sleep", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+  first.reset();
+  EXPECT_FALSE(DataFolderLock(folder_).held_elsewhere());
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+}
+
 // Each way a file can be unfit for use; `make` leaves it at `file`.
 struct BadFile {
   const char* name;
@@ -160,6 +409,11 @@ void random_bytes_with_journal(const fs::path& file) {
   write_random(file, 6000, 1);
   write_random(file.string() + "-wal", 5000, 2);
   write_random(file.string() + "-shm", 32768, 3);
+}
+
+void random_bytes_with_rollback_journal(const fs::path& file) {
+  write_random(file, 6000, 4);
+  write_random(file.string() + "-journal", 512, 5);
 }
 
 void truncated_store(const fs::path& file) {
@@ -192,7 +446,7 @@ TEST_P(UnfitFile, IsSetAsideAndAFreshStoreTakesOver) {
   fs::create_directories(folder_);
   GetParam().make(file());
   std::map<std::string, std::string> original;  // by suffix: the file and whichever journal files it has
-  for (const char* suffix : {"", "-wal", "-shm"})
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"})
     if (fs::exists(file().string() + suffix)) original[suffix] = read_all(file().string() + suffix);
 
   testing::internal::CaptureStderr();
@@ -222,15 +476,15 @@ TEST_P(UnfitFile, IsSetAsideAndAFreshStoreTakesOver) {
   EXPECT_EQ(set_aside_files().size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Prefs, UnfitFile,
-                         ::testing::Values(BadFile{"RandomBytes", random_bytes},
-                                           BadFile{"RandomBytesWithJournal", random_bytes_with_journal},
-                                           BadFile{"TruncatedStore", truncated_store},
-                                           BadFile{"EmptyFile", empty_file},
-                                           BadFile{"OtherTables", other_tables},
-                                           BadFile{"OtherColumns", other_columns},
-                                           BadFile{"KeyNotUnique", key_not_unique}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Prefs, UnfitFile,
+    ::testing::Values(BadFile{"RandomBytes", random_bytes},
+                      BadFile{"RandomBytesWithJournal", random_bytes_with_journal},
+                      BadFile{"RandomBytesWithRollbackJournal", random_bytes_with_rollback_journal},
+                      BadFile{"TruncatedStore", truncated_store}, BadFile{"EmptyFile", empty_file},
+                      BadFile{"OtherTables", other_tables}, BadFile{"OtherColumns", other_columns},
+                      BadFile{"KeyNotUnique", key_not_unique}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrefFolder, SecondUnfitFileInTheSameSecondGetsItsOwnName) {
   for (int round = 0; round < 2; ++round) {
