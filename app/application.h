@@ -3,8 +3,10 @@
 // the frame loop until the player quits, a scenario ends or the autopilot is done.
 // Headless runs have no window, GL or audio device; everything else, UI layout included, runs.
 #include <memory>
+#include <vector>
 
 #include "app/command_line.h"
+#include "app/scenario.h"
 #include "engine/world.h"
 
 namespace sky {
@@ -26,8 +28,8 @@ class Application final {
   explicit Application(Options options);
   ~Application();
 
-  // Returns the process exit status.
-  int run();
+  // Runs the game, or with --scenario the commands read from its file; returns the process exit status.
+  int run(const std::vector<ScenarioCommand>& scenario);
 
   // One frame of the loop, for the scenario runner.
   void run_frame();

@@ -1,5 +1,11 @@
 // The command line and the scenario runner as seen from outside the process.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "tests/scenarios/game_process.h"
 
@@ -20,15 +26,50 @@ TEST(CommandLine, BadFlagsPrintTheUsageAndExit2) {
   EXPECT_EQ(sandbox.run({"--help"}).exit_status, 0);
 }
 
+// A scenario that cannot be read runs nothing and writes nothing, not even the level --level gives.
+TEST(Scenario, AFileThatCannotBeReadIsNamedAndNothingRuns) {
+  GameSandbox sandbox;
+  const std::filesystem::path fifo = sandbox.root() / "fifo";
+  mkfifo(fifo.c_str(), 0600);
+  const std::filesystem::path large = sandbox.root() / "large.txt";
+  std::ofstream(large) << "pref jems_value 5\n" << std::string(1 << 20, '#') << "\n";
+  struct Case {
+    std::filesystem::path file;
+    std::string reason;
+  };
+  std::vector<Case> cases = {
+      {fifo, "is a FIFO, not a scenario file"},
+      {"/dev/zero", "is a device, not a scenario file"},
+      {large, "is 1048595 bytes; a scenario file holds at most 1048576"},
+  };
+  // Root reads every file whatever its mode.
+  if (geteuid() != 0) {
+    const std::filesystem::path locked = sandbox.root() / "locked.txt";
+    std::ofstream(locked) << "pref jems_value 5\n";
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+    cases.push_back({locked, "Permission denied"});
+  }
+  for (const Case& c : cases) {
+    const GameRun run =
+        sandbox.run({"--headless", "--data-dir", sandbox.data_dir(), "--level", "9", "--scenario", c.file});
+    EXPECT_EQ(run.exit_status, 2) << c.file;
+    EXPECT_NE(run.stderr_text.find("cannot read " + c.file.string() + ": " + c.reason), std::string::npos)
+        << run.stderr_text;
+    EXPECT_FALSE(std::filesystem::exists(sandbox.data_dir())) << c.file;
+  }
+}
+
 TEST(Scenario, ABadLineStopsTheRunBeforeAnythingRuns) {
   GameSandbox sandbox;
-  GameRun run = sandbox.run_scenario("pref jems_value 5\nfly away\n");
+  GameRun run = sandbox.run_scenario("pref jems_value 5\nfly away\n", {"--level", "9"});
   EXPECT_EQ(run.exit_status, 2);
   EXPECT_NE(run.stderr_text.find("line 2: unknown command 'fly'"), std::string::npos) << run.stderr_text;
-  // Nothing ran: the first line's write never happened.
+  // Nothing ran and nothing was written: the store was never opened.
+  EXPECT_FALSE(std::filesystem::exists(sandbox.data_dir()));
   run = sandbox.run_scenario("dump\n");
   ASSERT_EQ(run.json_lines.size(), 1u);
   EXPECT_TRUE(run.json_lines[0]["prefs"]["jems_value"].is_null());
+  EXPECT_TRUE(run.json_lines[0]["prefs"]["last_played_level"].is_null());
 }
 
 TEST(Scenario, CommandsThatCannotActNameTheirLine) {
