@@ -12,17 +12,31 @@
 namespace sky::testing {
 namespace {
 
+// No bad flag opens a store: the per-user one is pointed into the sandbox and must stay absent.
 TEST(CommandLine, BadFlagsPrintTheUsageAndExit2) {
   GameSandbox sandbox;
-  const std::vector<std::vector<std::string>> bad = {
-      {"--headless", "--no-such-flag"}, {"--window", "12by7"},   {"--window", "10x10"},
-      {"--level", "99"},                {"--network", "wifi"},   {"--ads", "sometimes"},
-      {"--fixed-dt", "-1"},             {"--scenario", "/no/such/file"}};
+  setenv("XDG_DATA_HOME", (sandbox.root() / "user").c_str(), 1);
+  const std::vector<std::vector<std::string>> bad = {{"--headless", "--no-such-flag"},
+                                                     {"--window", "12by7"},
+                                                     {"--window", "10x10"},
+                                                     {"--window", ""},
+                                                     {"--level", "99"},
+                                                     {"--network", "wifi"},
+                                                     {"--ads", "sometimes"},
+                                                     {"--fixed-dt", "-1"},
+                                                     {"--fixed-dt", "nan"},
+                                                     {"--fixed-dt", "inf"},
+                                                     {"--seed", "-1"},
+                                                     {"--seed", "18446744073709551616"},
+                                                     {"--data-dir", ""},
+                                                     {"--scenario", "/no/such/file"}};
   for (const auto& args : bad) {
     const GameRun run = sandbox.run(args);
-    EXPECT_EQ(run.exit_status, 2) << args.back();
+    EXPECT_EQ(run.exit_status, 2) << args.front() << " " << args.back();
     EXPECT_NE(run.stderr_text.find("--scenario"), std::string::npos) << "no usage for " << args.back();
   }
+  EXPECT_FALSE(std::filesystem::exists(sandbox.root() / "user"));
+  unsetenv("XDG_DATA_HOME");
   EXPECT_EQ(sandbox.run({"--help"}).exit_status, 0);
 }
 
@@ -112,6 +126,33 @@ TEST(Scenario, WaitRunsFramesOfPlatformTime) {
   ASSERT_EQ(run.json_lines.size(), 2u);
   EXPECT_EQ(run.json_lines[0]["frame"], 50);
   EXPECT_EQ(run.json_lines[1]["frame"], 53);
+}
+
+// Text from outside that is not UTF-8 is printed with U+FFFD in place of each bad byte; the run goes on.
+TEST(Scenario, TextThatIsNotUtf8IsPrintedReplaced) {
+  GameSandbox sandbox;
+  const std::string bad = "pad\xff\xfe";
+  const std::string replaced = "pad\xef\xbf\xbd\xef\xbf\xbd";
+  const struct {
+    const char* name;
+    std::string scenario;
+    std::function<bool(const nlohmann::json&)> shows;
+  } cases[] = {
+      {"an object's name", "object \"" + bad + "\"\n",
+       [&](const nlohmann::json& line) { return line["name"] == replaced; }},
+      {"a joystick's name in the log", "joystick attach \"" + bad + "\"\nframes 2\ndump\n",
+       [&](const nlohmann::json& line) {
+         for (const auto& log_line : line["log"])
+           if (log_line.get<std::string>().find(replaced + "\"") != std::string::npos) return true;
+         return false;
+       }},
+  };
+  for (const auto& c : cases) {
+    const GameRun run = sandbox.run_scenario(c.scenario);
+    EXPECT_EQ(run.exit_status, 0) << c.name << ": " << run.stderr_text;
+    ASSERT_EQ(run.json_lines.size(), 1u) << c.name;
+    EXPECT_TRUE(c.shows(run.json_lines[0])) << c.name << ": " << run.json_lines[0].dump(-1, ' ', true);
+  }
 }
 
 }  // namespace
