@@ -12,29 +12,28 @@
 namespace sky::testing {
 namespace {
 
-// No bad flag opens a store: the per-user one is pointed into the sandbox and must stay absent.
+// No bad flag opens a store: the per-user one is pointed into the sandbox and must stay absent. A flag
+// taken by mistake would run a one-line scenario and exit 0, rather than start the game for good.
 TEST(CommandLine, BadFlagsPrintTheUsageAndExit2) {
   GameSandbox sandbox;
   setenv("XDG_DATA_HOME", (sandbox.root() / "user").c_str(), 1);
-  const std::vector<std::vector<std::string>> bad = {{"--headless", "--no-such-flag"},
-                                                     {"--window", "12by7"},
-                                                     {"--window", "10x10"},
-                                                     {"--window", ""},
-                                                     {"--level", "99"},
-                                                     {"--network", "wifi"},
-                                                     {"--ads", "sometimes"},
-                                                     {"--fixed-dt", "-1"},
-                                                     {"--fixed-dt", "nan"},
-                                                     {"--fixed-dt", "inf"},
-                                                     {"--seed", "-1"},
-                                                     {"--seed", "18446744073709551616"},
-                                                     {"--data-dir", ""},
-                                                     {"--scenario", "/no/such/file"}};
-  for (const auto& args : bad) {
+  const std::string dump = (sandbox.root() / "dump.txt").string();
+  std::ofstream(dump) << "dump\n";
+  const std::vector<std::vector<std::string>> bad = {
+      {"--no-such-flag"},     {"--window", "12by7"}, {"--window", "10x10"},
+      {"--window", ""},       {"--level", "99"},     {"--network", "wifi"},
+      {"--ads", "sometimes"}, {"--fixed-dt", "-1"},  {"--fixed-dt", "nan"},
+      {"--fixed-dt", "inf"},  {"--seed", "-1"},      {"--seed", "18446744073709551616"},
+      {"--data-dir", ""}};
+  for (auto args : bad) {
+    args.insert(args.begin(), {"--headless", "--scenario", dump});
     const GameRun run = sandbox.run(args);
-    EXPECT_EQ(run.exit_status, 2) << args.front() << " " << args.back();
+    EXPECT_EQ(run.exit_status, 2) << args[3] << " " << args.back();
     EXPECT_NE(run.stderr_text.find("--scenario"), std::string::npos) << "no usage for " << args.back();
   }
+  const GameRun run = sandbox.run({"--headless", "--scenario", "/no/such/file"});
+  EXPECT_EQ(run.exit_status, 2);
+  EXPECT_NE(run.stderr_text.find("--scenario: File does not exist: /no/such/file"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(sandbox.root() / "user"));
   unsetenv("XDG_DATA_HOME");
   EXPECT_EQ(sandbox.run({"--help"}).exit_status, 0);
@@ -52,9 +51,9 @@ TEST(Scenario, AFileThatCannotBeReadIsNamedAndNothingRuns) {
     std::string reason;
   };
   std::vector<Case> cases = {
+      {large, "is 1048595 bytes; a scenario file holds at most 1048576"},
       {fifo, "is a FIFO, not a scenario file"},
       {"/dev/zero", "is a device, not a scenario file"},
-      {large, "is 1048595 bytes; a scenario file holds at most 1048576"},
   };
   // Root reads every file whatever its mode.
   if (geteuid() != 0) {
