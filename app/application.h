@@ -28,7 +28,8 @@ class Application final {
   explicit Application(Options options);
   ~Application();
 
-  // Runs the game, or with --scenario the commands read from its file; returns the process exit status.
+  // Runs the game, or with --scenario the commands that main read and checked before the store opened;
+  // returns the process exit status.
   int run(const std::vector<ScenarioCommand>& scenario);
 
   // One frame of the loop, for the scenario runner.
