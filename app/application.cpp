@@ -2,14 +2,11 @@
 
 #include <csignal>
 #include <chrono>
-#include <fstream>
 #include <future>
 #include <iostream>
-#include <sstream>
 
 #include "app/bot.h"
 #include "app/run_stats.h"
-#include "app/scenario.h"
 #include "app/scenario_runner.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/ui_style.h"
@@ -174,23 +171,10 @@ void Application::run_frame() {
   follow_window_size();
 }
 
-int Application::run() {
+int Application::run(const std::vector<ScenarioCommand>& scenario) {
   if (folder_lock_->held_elsewhere()) return k_exit_data_folder_in_use;
   std::signal(SIGINT, request_stop);
   std::signal(SIGTERM, request_stop);
-
-  std::vector<ScenarioCommand> scenario;
-  if (options_.scenario) {
-    std::ifstream file(*options_.scenario);
-    std::stringstream text;
-    text << file.rdbuf();
-    ScenarioParse parse = parse_scenario(text.str());
-    if (!parse.error.empty()) {
-      std::cerr << parse.error << std::endl;
-      return 2;
-    }
-    scenario = std::move(parse.commands);
-  }
 
   // The generated pictures take about as long to paint as the window takes to open: both at once.
   auto pictures = std::async(std::launch::async, paint_pictures);

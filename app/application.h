@@ -3,8 +3,10 @@
 // the frame loop until the player quits, a scenario ends or the autopilot is done.
 // Headless runs have no window, GL or audio device; everything else, UI layout included, runs.
 #include <memory>
+#include <vector>
 
 #include "app/command_line.h"
+#include "app/scenario.h"
 #include "engine/world.h"
 
 namespace sky {
@@ -27,9 +29,10 @@ class Application final {
   explicit Application(Options options);
   ~Application();
 
-  // Returns the process exit status: 3 at once, with a line on stderr, when another running game holds
+  // Runs the game, or with --scenario the commands that main read and checked before the store opened;
+  // returns the process exit status: 3 at once, with a line on stderr, when another running game holds
   // the data folder.
-  int run();
+  int run(const std::vector<ScenarioCommand>& scenario);
 
   // One frame of the loop, for the scenario runner.
   void run_frame();

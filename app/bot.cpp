@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "app/application.h"
+#include "app/dump.h"
 #include "game/economy/point_script.h"
 #include "game/runner/player_follower.h"
 #include "game/runner/runner_rig.h"
@@ -89,7 +90,7 @@ void Autopilot::report(bool complete) {
                               {"result", complete ? "complete" : "lost"},
                               {"time", std::round(seconds * 100.0) / 100.0},
                               {"gems", gems_}};
-  *desc_.out << line.dump() << std::endl;
+  *desc_.out << json_line(line) << std::endl;
 }
 
 bool Autopilot::before_frame() {

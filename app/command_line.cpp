@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cmath>
 #include <iostream>
 
 namespace sky {
@@ -27,6 +29,26 @@ bool parse_window_size(const std::string& text, int& width, int& height) {
   return width >= 64 && width <= 8192 && height >= 64 && height <= 8192;
 }
 
+// CLI11's range check lets NaN through: every comparison with it is false.
+const CLI::Validator k_finite(
+    [](std::string& text) -> std::string {
+      double value = 0.0;
+      if (CLI::detail::lexical_cast(text, value) && std::isfinite(value)) return {};
+      return "expected a finite number, got '" + text + "'";
+    },
+    "FINITE");
+
+// CLI11 reads 2^64 and above as the largest seed, and "-1" as 2^64 - 1.
+const CLI::Validator k_seed(
+    [](std::string& text) -> std::string {
+      uint64_t value = 0;
+      const char* end = text.data() + text.size();
+      const auto [stop, ec] = std::from_chars(text.data(), end, value);
+      if (!text.empty() && ec == std::errc() && stop == end) return {};
+      return "expected a whole number from 0 to 18446744073709551615, got '" + text + "'";
+    },
+    "0..2^64-1");
+
 }  // namespace
 
 std::variant<Options, ExitNow> parse_command_line(int argc, const char* const* argv) {
@@ -38,8 +60,10 @@ std::variant<Options, ExitNow> parse_command_line(int argc, const char* const* a
 
   app.add_flag("--headless", options.headless, "no window, no GL, no audio device; everything else runs");
   app.add_option("--data-dir", data_dir, "where the preference store lives (default: the per-user data folder)");
-  app.add_option("--seed", options.seed, "seed of the game's random numbers");
-  app.add_option("--fixed-dt", options.fixed_dt, "every frame advances exactly S seconds (headless default 1/60)")
+  app.add_option("--seed", options.seed, "seed of the game's random numbers")->check(k_seed);
+  app.add_option("--fixed-dt", options.fixed_dt,
+                 "every frame advances exactly S seconds (headless default 1/60)")
+      ->check(k_finite)
       ->check(CLI::Range(0.0001, 0.1));
   app.add_option("--network", options.network, "what network reachability reports")
       ->check(CLI::IsMember({"offline", "lan", "carrier"}));
@@ -65,7 +89,10 @@ std::variant<Options, ExitNow> parse_command_line(int argc, const char* const* a
 
   try {
     app.parse(argc, argv);
-    if (!window.empty() && !parse_window_size(window, options.window_width, options.window_height))
+    // An empty folder name would quietly mean the per-user store, the one a test run must never touch.
+    if (app.count("--data-dir") && data_dir.empty())
+      throw CLI::ValidationError("--data-dir", "expected a folder, got an empty name");
+    if (app.count("--window") && !parse_window_size(window, options.window_width, options.window_height))
       throw CLI::ValidationError("--window", "expected WxH, for example 540x960, got '" + window + "'");
   } catch (const CLI::CallForHelp&) {
     std::cout << app.help();

@@ -5,6 +5,8 @@
 #include <limits>
 #include <optional>
 
+#include "platform/device/plain_file.h"
+
 namespace sky {
 namespace {
 
@@ -196,6 +198,14 @@ ScenarioParse parse_scenario(std::string_view text) {
     result.commands.push_back({line_number, std::get<ScenarioAction>(std::move(parsed))});
   }
   return result;
+}
+
+ScenarioParse load_scenario_file(const std::filesystem::path& path) {
+  std::string reason;
+  const std::optional<std::string> text =
+      read_plain_file(path, k_max_scenario_bytes, "scenario file", reason);
+  if (!text) return {.commands = {}, .error = "cannot read " + path.string() + ": " + reason};
+  return parse_scenario(*text);
 }
 
 }  // namespace sky

@@ -2,6 +2,8 @@
 // Scenario files: one command a line, `#` starts a comment (outside a quoted name). Parsing checks every
 // line before anything runs, so a bad line stops the run with `line N: reason` and nothing half done.
 // It does not run anything: `ScenarioRunner` does.
+#include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -49,6 +51,11 @@ struct ScenarioParse {
   std::string error;  // "line N: reason"; empty when every line parsed
 };
 
+inline constexpr size_t k_max_scenario_bytes = 1 << 20;
+
 ScenarioParse parse_scenario(std::string_view text);
+// Reads and parses a scenario file: a regular file of at most 1 MiB. One that cannot be read gives the
+// error "cannot read FILE: reason" and no commands.
+ScenarioParse load_scenario_file(const std::filesystem::path& path);
 
 }  // namespace sky

@@ -152,11 +152,11 @@ std::string ScenarioRunner::execute(const ScenarioAction& action) {
             return {};
           },
           [&](const Dump&) -> std::string {
-            std::cout << dump_state(world, app_.prefs(), app_.ads()).dump() << std::endl;
+            std::cout << json_line(dump_state(world, app_.prefs(), app_.ads())) << std::endl;
             return {};
           },
           [&](const Object& c) -> std::string {
-            std::cout << describe_object(world, c.name).dump() << std::endl;
+            std::cout << json_line(describe_object(world, c.name)) << std::endl;
             return {};
           },
           [&](const auto&) -> std::string { return "this command needs a service this build does not have yet"; },

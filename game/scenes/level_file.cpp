@@ -3,13 +3,12 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "game/state/level_rules.h"
+#include "platform/device/plain_file.h"
 
 namespace sky {
 namespace {
@@ -544,15 +543,14 @@ LevelLoad parse_level(std::string_view text, std::string_view source) {
 }
 
 LevelLoad load_level_file(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
+  std::string reason;
+  const std::optional<std::string> text = read_plain_file(path, k_max_level_file_bytes, "level file", reason);
+  if (!text) {
     LevelLoad result;
-    result.errors.push_back(path.string() + ": cannot be read");
+    result.errors.push_back(path.string() + ": cannot be read: " + reason);
     return result;
   }
-  std::ostringstream text;
-  text << file.rdbuf();
-  return parse_level(text.str(), path.string());
+  return parse_level(*text, path.string());
 }
 
 std::string level_file_name(int level) {

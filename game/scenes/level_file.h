@@ -5,7 +5,9 @@
 // It never throws: a load returns the data or every fault it found, each as
 // "<file>: <field path>: <what is wrong>" (for example "levels/level_07.json: obstacles[3].size.x: must be
 // positive"). It does not check that a level can be won or that revives land safely: tools/levels does.
-// Limits: at most 200 gems under "Points"; the bounds of every number are in the README.
+// Limits: at most 200 gems under "Points"; a file of at most 1 MiB, and a regular one (a folder, FIFO or
+// device is named for what it is); the bounds of every number are in the README.
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,6 +20,7 @@ namespace sky {
 
 inline constexpr int k_level_format = 1;
 inline constexpr int k_max_points_gems = 200;
+inline constexpr size_t k_max_level_file_bytes = 1 << 20;
 
 // Ball radius and the fixed heights and ranges of the runner; the level files are built around them.
 inline constexpr float k_ball_radius = 0.45f;

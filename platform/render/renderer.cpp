@@ -12,13 +12,13 @@
 #include <cstring>
 #include <future>
 #include <optional>
-#include <system_error>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/game_object.h"
 #include "engine/world.h"
 #include "platform/device/log.h"
+#include "platform/device/plain_file.h"
 #include "platform/render/camera.h"
 #include "platform/render/cloud_puff.h"
 #include "platform/render/gl_shaders.h"
@@ -1254,20 +1254,15 @@ bool Renderer::screenshot(const std::filesystem::path& path, std::string& error)
     for (int x = 0; x < size.x; ++x)
       for (int c = 0; c < 3; ++c) dst[x * 3 + c] = src[x * 4 + c];
   }
-  std::filesystem::path temporary = path;
-  temporary += ".tmp";
-  if (!stbi_write_png(temporary.c_str(), size.x, size.y, 3, rgb.data(), size.x * 3)) {
-    error = "cannot write " + temporary.string();
+  std::string png;
+  const auto append = [](void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+  };
+  if (!stbi_write_png_to_func(append, &png, size.x, size.y, 3, rgb.data(), size.x * 3)) {
+    error = "cannot encode the picture";
     return false;
   }
-  std::error_code ec;
-  std::filesystem::rename(temporary, path, ec);
-  if (ec) {
-    std::filesystem::remove(temporary, ec);
-    error = "cannot write " + path.string();
-    return false;
-  }
-  return true;
+  return replace_plain_file(path, png, error);
 }
 
 }  // namespace sky

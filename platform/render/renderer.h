@@ -44,7 +44,7 @@ class Renderer final : public System {
   // The quads drawn over the scene each frame; the list must outlive its use (null: no UI).
   void set_ui_draw_list(const UiDrawList* list);
   // Writes the last rendered frame as a PNG (through a temporary file, so a failed write leaves no half
-  // picture); false and a message when it cannot.
+  // picture; only over a missing or regular file, see plain_file.h); false and a message when it cannot.
   bool screenshot(const std::filesystem::path& path, std::string& error);
   // The frame-time figures, or null when stats are off.
   const FrameStats* frame_stats() const;

@@ -61,7 +61,7 @@ TEST_F(ApplicationStore, SecondApplicationOnAHeldFolderIsRefused) {
 
   testing::internal::CaptureStderr();
   Application second(options_);
-  const int status = second.run();
+  const int status = second.run({});
   const std::string stderr_text = testing::internal::GetCapturedStderr();
   EXPECT_EQ(status, 3);
   EXPECT_NE(stderr_text.find("data folder " + (root_ / "data").string() + " is in use"), std::string::npos)

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -153,6 +154,24 @@ TEST(DamagedPrefs, AGarbledJournalBesideAGoodStoreLosesNothing) {
   EXPECT_TRUE(set_aside_files(sandbox.data_dir()).empty());
 }
 
+// A key only another program could have written, with a value the game ignores, is reported in the log;
+// the dump prints it with U+FFFD for the bytes that are not UTF-8.
+TEST(DamagedPrefs, AStoredKeyThatIsNotUtf8IsDumpedReplaced) {
+  GameSandbox sandbox;
+  const fs::path file = sandbox.data_dir() / "prefs.sqlite3";
+  write_bytes(file, real_store_bytes());
+  run_sql(file, "INSERT INTO prefs(key, value) VALUES (CAST(X'6B6579FF' AS TEXT), 'text')");
+
+  const GameRun run = sandbox.run_scenario("dump\n");
+  ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
+  ASSERT_EQ(run.json_lines.size(), 1u);
+  const json& log = run.json_lines[0]["log"];
+  const std::string line =
+      "preference file " + file.string() + ": ignoring the stored value of \"key\xef\xbf\xbd\"";
+  EXPECT_NE(std::find(log.begin(), log.end(), line), log.end()) << log.dump(-1, ' ', true);
+  EXPECT_EQ(run.json_lines[0]["prefs"]["jems_value"], 77);
+}
+
 // --- level files
 
 struct BrokenLevel {
@@ -206,6 +225,8 @@ const BrokenLevel k_broken_levels[] = {
        return level.dump();
      },
      ": length: must be a number"},
+    {"BytesThatAreNotUtf8", [](json level) { return "\xff\xfe" + level.dump(); },
+     ": line 1, column 1: bad JSON: syntax error while parsing value - invalid literal; last read: '\xff'"},
     {"NumberTooLargeForAnyType",
      [](json level) {
        std::string text = level.dump();

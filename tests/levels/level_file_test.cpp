@@ -1,6 +1,10 @@
 // The level file's validation: every fault comes back with the file and the field path, nothing throws.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -190,10 +194,41 @@ TEST(LevelFile, OddInputIsRefusedWithoutThrowing) {
   }
 }
 
-TEST(LevelFile, MissingFileIsAnError) {
-  const LevelLoad l = load_level_file("/nonexistent/level_07.json");
-  ASSERT_EQ(l.errors.size(), 1u);
-  EXPECT_EQ(l.errors[0], "/nonexistent/level_07.json: cannot be read");
+// Only a regular file of at most 1 MiB is read: a folder says what it is rather than "bad JSON", and an
+// outsized file is refused before it is read into memory.
+TEST(LevelFile, AFileThatIsNoLevelFileSaysWhatItIs) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "skyduo-levels-XXXXXX").string();
+  const std::filesystem::path folder = mkdtemp(pattern.data());
+  const std::filesystem::path file = folder / "level_07.json";
+  const auto padded = [&](size_t size) {
+    std::string text = fixture().dump();
+    text.resize(size, ' ');
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+  };
+  const struct {
+    const char* name;
+    std::function<void()> make;
+    std::string error;  // after "<file>: cannot be read: "; empty when the level loads
+  } cases[] = {
+      {"missing", [] {}, "No such file or directory"},
+      {"folder", [&] { std::filesystem::create_directory(file); }, "is a folder, not a level file"},
+      {"fifo", [&] { mkfifo(file.c_str(), 0600); }, "is a FIFO, not a level file"},
+      {"at the limit", [&] { padded(k_max_level_file_bytes); }, ""},
+      {"over the limit", [&] { padded(k_max_level_file_bytes + 1); },
+       "is 1048577 bytes; a level file holds at most 1048576"},
+  };
+  for (const auto& c : cases) {
+    c.make();
+    const LevelLoad l = load_level_file(file);
+    if (c.error.empty()) {
+      EXPECT_TRUE(l.ok()) << c.name << ": " << joined(l);
+    } else {
+      ASSERT_EQ(l.errors.size(), 1u) << c.name;
+      EXPECT_EQ(l.errors[0], file.string() + ": cannot be read: " + c.error) << c.name;
+    }
+    std::filesystem::remove_all(file);
+  }
+  std::filesystem::remove_all(folder);
 }
 
 TEST(LevelFile, LevelRulesOfTheFile) {

@@ -1,34 +1,88 @@
 // The command line and the scenario runner as seen from outside the process.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "tests/scenarios/game_process.h"
 
 namespace sky::testing {
 namespace {
 
+// No bad flag opens a store: the per-user one is pointed into the sandbox and must stay absent. A flag
+// taken by mistake would run a one-line scenario and exit 0, rather than start the game for good.
 TEST(CommandLine, BadFlagsPrintTheUsageAndExit2) {
   GameSandbox sandbox;
+  setenv("XDG_DATA_HOME", (sandbox.root() / "user").c_str(), 1);
+  const std::string dump = (sandbox.root() / "dump.txt").string();
+  std::ofstream(dump) << "dump\n";
   const std::vector<std::vector<std::string>> bad = {
-      {"--headless", "--no-such-flag"}, {"--window", "12by7"},   {"--window", "10x10"},
-      {"--level", "99"},                {"--network", "wifi"},   {"--ads", "sometimes"},
-      {"--fixed-dt", "-1"},             {"--scenario", "/no/such/file"}};
-  for (const auto& args : bad) {
+      {"--no-such-flag"},     {"--window", "12by7"}, {"--window", "10x10"},
+      {"--window", ""},       {"--level", "99"},     {"--network", "wifi"},
+      {"--ads", "sometimes"}, {"--fixed-dt", "-1"},  {"--fixed-dt", "nan"},
+      {"--fixed-dt", "inf"},  {"--seed", "-1"},      {"--seed", "18446744073709551616"},
+      {"--data-dir", ""}};
+  for (auto args : bad) {
+    args.insert(args.begin(), {"--headless", "--scenario", dump});
     const GameRun run = sandbox.run(args);
-    EXPECT_EQ(run.exit_status, 2) << args.back();
+    EXPECT_EQ(run.exit_status, 2) << args[3] << " " << args.back();
     EXPECT_NE(run.stderr_text.find("--scenario"), std::string::npos) << "no usage for " << args.back();
   }
+  const GameRun run = sandbox.run({"--headless", "--scenario", "/no/such/file"});
+  EXPECT_EQ(run.exit_status, 2);
+  EXPECT_NE(run.stderr_text.find("--scenario: File does not exist: /no/such/file"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(sandbox.root() / "user"));
+  unsetenv("XDG_DATA_HOME");
   EXPECT_EQ(sandbox.run({"--help"}).exit_status, 0);
+}
+
+// A scenario that cannot be read runs nothing and writes nothing, not even the level --level gives.
+TEST(Scenario, AFileThatCannotBeReadIsNamedAndNothingRuns) {
+  GameSandbox sandbox;
+  const std::filesystem::path fifo = sandbox.root() / "fifo";
+  mkfifo(fifo.c_str(), 0600);
+  const std::filesystem::path large = sandbox.root() / "large.txt";
+  std::ofstream(large) << "pref jems_value 5\n" << std::string(1 << 20, '#') << "\n";
+  struct Case {
+    std::filesystem::path file;
+    std::string reason;
+  };
+  std::vector<Case> cases = {
+      {large, "is 1048595 bytes; a scenario file holds at most 1048576"},
+      {fifo, "is a FIFO, not a scenario file"},
+      {"/dev/zero", "is a device, not a scenario file"},
+  };
+  // Root reads every file whatever its mode.
+  if (geteuid() != 0) {
+    const std::filesystem::path locked = sandbox.root() / "locked.txt";
+    std::ofstream(locked) << "pref jems_value 5\n";
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+    cases.push_back({locked, "Permission denied"});
+  }
+  for (const Case& c : cases) {
+    const GameRun run =
+        sandbox.run({"--headless", "--data-dir", sandbox.data_dir(), "--level", "9", "--scenario", c.file});
+    EXPECT_EQ(run.exit_status, 2) << c.file;
+    EXPECT_NE(run.stderr_text.find("cannot read " + c.file.string() + ": " + c.reason), std::string::npos)
+        << run.stderr_text;
+    EXPECT_FALSE(std::filesystem::exists(sandbox.data_dir())) << c.file;
+  }
 }
 
 TEST(Scenario, ABadLineStopsTheRunBeforeAnythingRuns) {
   GameSandbox sandbox;
-  GameRun run = sandbox.run_scenario("pref jems_value 5\nfly away\n");
+  GameRun run = sandbox.run_scenario("pref jems_value 5\nfly away\n", {"--level", "9"});
   EXPECT_EQ(run.exit_status, 2);
   EXPECT_NE(run.stderr_text.find("line 2: unknown command 'fly'"), std::string::npos) << run.stderr_text;
-  // Nothing ran: the first line's write never happened.
+  // Nothing ran and nothing was written: the store was never opened.
+  EXPECT_FALSE(std::filesystem::exists(sandbox.data_dir()));
   run = sandbox.run_scenario("dump\n");
   ASSERT_EQ(run.json_lines.size(), 1u);
   EXPECT_TRUE(run.json_lines[0]["prefs"]["jems_value"].is_null());
+  EXPECT_TRUE(run.json_lines[0]["prefs"]["last_played_level"].is_null());
 }
 
 TEST(Scenario, CommandsThatCannotActNameTheirLine) {
@@ -71,6 +125,33 @@ TEST(Scenario, WaitRunsFramesOfPlatformTime) {
   ASSERT_EQ(run.json_lines.size(), 2u);
   EXPECT_EQ(run.json_lines[0]["frame"], 50);
   EXPECT_EQ(run.json_lines[1]["frame"], 53);
+}
+
+// Text from outside that is not UTF-8 is printed with U+FFFD in place of each bad byte; the run goes on.
+TEST(Scenario, TextThatIsNotUtf8IsPrintedReplaced) {
+  GameSandbox sandbox;
+  const std::string bad = "pad\xff\xfe";
+  const std::string replaced = "pad\xef\xbf\xbd\xef\xbf\xbd";
+  const struct {
+    const char* name;
+    std::string scenario;
+    std::function<bool(const nlohmann::json&)> shows;
+  } cases[] = {
+      {"an object's name", "object \"" + bad + "\"\n",
+       [&](const nlohmann::json& line) { return line["name"] == replaced; }},
+      {"a joystick's name in the log", "joystick attach \"" + bad + "\"\nframes 2\ndump\n",
+       [&](const nlohmann::json& line) {
+         for (const auto& log_line : line["log"])
+           if (log_line.get<std::string>().find(replaced + "\"") != std::string::npos) return true;
+         return false;
+       }},
+  };
+  for (const auto& c : cases) {
+    const GameRun run = sandbox.run_scenario(c.scenario);
+    EXPECT_EQ(run.exit_status, 0) << c.name << ": " << run.stderr_text;
+    ASSERT_EQ(run.json_lines.size(), 1u) << c.name;
+    EXPECT_TRUE(c.shows(run.json_lines[0])) << c.name << ": " << run.json_lines[0].dump(-1, ' ', true);
+  }
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 // The renderer's showcase in a real (offscreen) window: taps reach its buttons through the input path,
 // widgets report their state, and a screenshot is written.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -47,6 +51,33 @@ TEST(Showcase, AHeadlessRunRefusesScreenshots) {
   const GameRun run = sandbox.run_scenario("screenshot x.png\n", {"--demo"});
   EXPECT_EQ(run.exit_status, 2);
   EXPECT_NE(run.stderr_text.find("line 1: screenshot needs a window"), std::string::npos);
+}
+
+// A picture replaces only a missing or regular file, and never writes through a name planted beside it
+// (the plain `.tmp` name a writer might pick); a FIFO in its place is reported and left alone.
+TEST(Showcase, AScreenshotReplacesOnlyARegularFile) {
+  GameSandbox sandbox;
+  const std::filesystem::path shot = sandbox.root() / "shot.png";
+  const std::filesystem::path pipe = sandbox.root() / "pipe.png";
+  const std::filesystem::path victim = sandbox.root() / "victim.txt";
+  std::ofstream(victim) << "keep me";
+  std::filesystem::create_symlink(victim, sandbox.root() / "shot.png.tmp");
+  mkfifo(pipe.c_str(), 0600);
+
+  const GameRun run = sandbox.run_rendered(
+      "wait 0.3\nscreenshot " + shot.string() + "\nscreenshot " + pipe.string() + "\n", {"--demo"});
+  EXPECT_EQ(run.exit_status, 2);
+  EXPECT_NE(run.stderr_text.find("line 3: screenshot failed: cannot write " + pipe.string() +
+                                 ": it is a FIFO, not a regular file"),
+            std::string::npos)
+      << run.stderr_text;
+  EXPECT_EQ(std::filesystem::symlink_status(shot).type(), std::filesystem::file_type::regular);
+  EXPECT_GT(std::filesystem::file_size(shot), 10'000u);
+  EXPECT_EQ(std::filesystem::symlink_status(pipe).type(), std::filesystem::file_type::fifo);
+  std::ifstream kept(victim);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep me");
+  for (const auto& entry : std::filesystem::directory_iterator(sandbox.root()))
+    EXPECT_EQ(entry.path().filename().string().find(".shot.png"), std::string::npos) << entry.path();
 }
 
 }  // namespace
