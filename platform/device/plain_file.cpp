@@ -141,4 +141,10 @@ bool replace_plain_file(const fs::path& path, std::string_view bytes, std::strin
   return true;
 }
 
+std::string odd_file_kind(const fs::path& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return {};
+  return kind_of(info.st_mode);
+}
+
 }  // namespace sky

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/device/log.h"
+#include "platform/device/plain_file.h"
 
 namespace sky {
 namespace {
@@ -94,9 +95,13 @@ bool name_taken(const std::filesystem::path& path) {
   return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
 }
 
-bool is_symlink(const std::filesystem::path& path) {
-  std::error_code ec;
-  return std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec));
+// Why the store's name cannot be opened as a store: a link is not followed, and a FIFO or device would
+// block the first read for good. Empty for a regular file or none.
+std::string refusal(const std::filesystem::path& file) {
+  const std::string kind = odd_file_kind(file);
+  if (kind.empty()) return {};
+  if (kind == "a symbolic link") return "it is a symbolic link, which the game does not follow";
+  return "it is " + kind + ", not a regular file";
 }
 
 // SQLite refuses, with SQLITE_OPEN_NOFOLLOW, a path with a link anywhere in it; only the file's own name
@@ -291,7 +296,7 @@ struct SqlitePrefStore::Impl {
 
   // Empty when the store is ready; otherwise why not, with `damaged` telling whose fault it is.
   std::string open(bool& damaged) {
-    if (is_symlink(file)) return "it is a symbolic link, which the game does not follow";
+    if (std::string problem = refusal(file); !problem.empty()) return problem;
     remove_creation_leftovers(file);
     if (!name_taken(file)) {
       if (std::string problem = create(file); !problem.empty()) return problem;
@@ -324,7 +329,7 @@ struct SqlitePrefStore::Impl {
   }
 
   std::string open_read_only(bool& damaged) {
-    if (is_symlink(file)) return "it is a symbolic link, which the game does not follow";
+    if (std::string problem = refusal(file); !problem.empty()) return problem;
     int code = SQLITE_OK;
     db = connect_read_only(file, code);
     if (code != SQLITE_OK) return failure(db.get(), code, "cannot open", damaged);

@@ -366,6 +366,30 @@ TEST_F(PrefFolder, StoreThatIsASymbolicLinkIsNotFollowed) {
   EXPECT_TRUE(set_aside_files().empty());
 }
 
+// A FIFO would block the first read for good; neither it nor a folder is moved or opened.
+TEST_F(PrefFolder, StoreThatIsNoRegularFileIsNamedAndLeftAlone) {
+  const struct {
+    const char* kind;
+    void (*make)(const fs::path&);
+  } cases[] = {
+      {"a FIFO", [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }},
+      {"a folder", [](const fs::path& path) { fs::create_directory(path); }},
+  };
+  for (const auto& odd : cases) {
+    SCOPED_TRACE(odd.kind);
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    odd.make(file());
+    testing::internal::CaptureStderr();
+    auto store = open_pref_store(folder_);
+    const std::string stderr_text = testing::internal::GetCapturedStderr();
+    EXPECT_NE(dynamic_cast<MemoryPrefStore*>(store.get()), nullptr);
+    EXPECT_NE(stderr_text.find(std::string("it is ") + odd.kind + ", not a regular file"), std::string::npos)
+        << stderr_text;
+    EXPECT_TRUE(set_aside_files().empty());
+  }
+}
+
 // Only the file's own name is judged: a folder reached through a link is the player's choice.
 TEST_F(PrefFolder, FolderReachedThroughASymbolicLinkSaves) {
   fs::create_directories(folder_);
