@@ -37,9 +37,11 @@ std::variant<Options, ExitNow> parse_command_line(int argc, const char* const* a
   std::string scenario;
 
   app.add_flag("--headless", options.headless, "no window, no GL, no audio device; everything else runs");
-  app.add_option("--data-dir", data_dir, "where the preference store lives (default: the per-user data folder)");
+  app.add_option("--data-dir", data_dir,
+                 "where the preference store lives (default: the per-user data folder)");
   app.add_option("--seed", options.seed, "seed of the game's random numbers");
-  app.add_option("--fixed-dt", options.fixed_dt, "every frame advances exactly S seconds (headless default 1/60)")
+  app.add_option("--fixed-dt", options.fixed_dt,
+                 "every frame advances exactly S seconds (headless default 1/60)")
       ->check(CLI::Range(0.0001, 0.1));
   app.add_option("--network", options.network, "what network reachability reports")
       ->check(CLI::IsMember({"offline", "lan", "carrier"}));
@@ -62,6 +64,8 @@ std::variant<Options, ExitNow> parse_command_line(int argc, const char* const* a
   app.add_option("--window", window, "window size in pixels, WxH (default 540x960)");
   app.add_flag("--demo", options.demo, "the renderer's showcase scene");
   app.add_flag("--stats", options.stats, "print frame-time figures at exit");
+  app.add_flag("--uncapped", options.uncapped,
+               "a window draws frames as fast as it can (no vsync, no pacing)");
 
   try {
     app.parse(argc, argv);
