@@ -420,12 +420,14 @@ GameObject& build_ui_root(World& world) {
   Text& start_balance = build_start_panel(world, start, root);
 
   GameObject& over = ui_node(world, ui, "Game_Over_Panle", fill_parent(), false);
-  GameObject& over_covered = ui_node(world, over, "Game_Over_Panle2", fill_parent());
+  GameObject& over_covered = ui_node(world, add_outcome_entrance(world, over, "GameOverEntrance"),
+                                     "Game_Over_Panle2", fill_parent());
   Text& over_balance = build_game_over_panel(world, over, over_covered, root);
 
   Completed_Text_ScriptDesc praise;
   GameObject& complete = ui_node(world, ui, "Game_Complete_Panle", fill_parent(), false);
-  GameObject& complete_covered = ui_node(world, complete, "Game_Complete_Panle2", fill_parent());
+  GameObject& complete_covered = ui_node(world, add_outcome_entrance(world, complete, "GameCompleteEntrance"),
+                                         "Game_Complete_Panle2", fill_parent());
   Text& complete_balance = build_game_complete_panel(world, complete, complete_covered, root, praise);
 
   GameObject& setting = ui_node(world, ui, "Setting_Panle", fill_parent(), false);

@@ -203,6 +203,17 @@ GameObject& add_card(World& world, GameObject& parent, std::string name, RectDes
   return card;
 }
 
+GameObject& add_outcome_entrance(World& world, GameObject& panel, std::string name) {
+  panel.add<CanvasGroup>(CanvasGroupDesc{.alpha = 0.0f});
+  panel.add<Animator>(
+      AnimatorDesc{.clips = {{.kind = ClipKind::fade, .seconds = 0.25f, .delay = k_outcome_beat_seconds}}});
+  // A node of its own, so the pop plays when the panel opens and not when the shop hands the card back.
+  GameObject& entrance = ui_node(world, panel, std::move(name), fill_parent());
+  entrance.add<Animator>(AnimatorDesc{
+      .clips = {{.kind = ClipKind::pop_in, .seconds = 0.4f, .from = 0.7f, .delay = k_outcome_beat_seconds}}});
+  return entrance;
+}
+
 glm::vec4 card_color(glm::vec4 band) {
   return {band.r, band.g, band.b, static_cast<float>(k_card_alpha) / 255.0f};
 }
