@@ -17,6 +17,7 @@
 #include "game/runner/decorative_motion.h"
 #include "game/runner/player_follower.h"
 #include "game/runner/runner_rig.h"
+#include "game/runner/off_track_drop.h"
 #include "game/runner/touch_steering.h"
 #include "game/runner/zone_scripts.h"
 #include "game/scenes/band_look.h"
@@ -472,6 +473,8 @@ void build_level_scene(World& world, const LevelData& level) {
 
   left.object->add<MyTochLeftScript>(controller_desc(world, *left.object, t, t.left));
   right.object->add<MyTochRightScript>(controller_desc(world, *right.object, t, t.right));
+  left.object->add<OffTrackDrop>();
+  right.object->add<OffTrackDrop>();
   dress_ball(world, {.ball = left.object, .skin_parent = left.mesh});
   dress_ball(world, {.ball = right.object, .skin_parent = right.mesh});
   left.mesh->add<RotationPlayer>(RotationPlayerDesc{.PlayerMesh = left.object->get<MeshRenderer>(),
