@@ -459,6 +459,32 @@ class Checker final {
     check_finish();
     check_gems();
     check_gates();
+    check_clearances();
+  }
+
+  // A ball left where it starts or where a held key puts it either meets a still block or passes it by
+  // a margin a player can see; a block that misses a resting ball by a hair, or catches it by one, reads
+  // as the other.
+  void check_clearances() {
+    for (size_t i = 0; i < level_.obstacles.size(); ++i) {
+      const Obstacle& o = level_.obstacles[i];
+      if (o.kind != ObstacleKind::static_block) continue;
+      const float z0 = o.position.z - o.size.z * 0.5f, z1 = o.position.z + o.size.z * 0.5f;
+      const size_t k = index_at(o.position.z);
+      if (k >= steps_) continue;
+      for (int b = 0; b < 2; ++b) {
+        const auto span = blocked_span(o, z0, z1, ball_y(b, k), 0.0f);
+        if (!span) continue;
+        const float start = b == 0 ? level_.start.left_x : level_.start.right_x;
+        for (float x : {start, lanes_[b].lo, lanes_[b].hi}) {
+          const float edge = std::min(std::abs(x - span->lo), std::abs(x - span->hi));
+          if (edge >= s_.readable) continue;
+          fail(obstacle_name(i) + fmt(": its reach ends %.3f from x %.2f, where the ", edge, x) +
+               (b == 0 ? "left" : "right") + fmt(" ball can be left; keep %.2f either way", s_.readable));
+          break;
+        }
+      }
+    }
   }
 
   void check_track_shape() {
