@@ -220,8 +220,10 @@ class Checker final {
       const float z = z_at(k);
       Landing& land = landings_[k];
       const IntervalSet held = index_.support(z, s_.edge_margin);
-      for (int b = 0; b < 2 && land.code == Landing::good; ++b) {
-        const float x = b == 0 ? -k_revive_x : k_revive_x;
+      // Where the revive puts each ball, and where it eases out to at the start gate.
+      for (int n = 0; n < 4 && land.code == Landing::good; ++n) {
+        const int b = n % 2;
+        const float x = (b == 0 ? -1.0f : 1.0f) * (n < 2 ? k_revive_x : k_revived_apart_x);
         const auto top = index_.surface(x, z);
         if (!held.contains(x) || !top) {
           land = {Landing::no_track, static_cast<signed char>(b), -1, x};
@@ -398,7 +400,7 @@ class Checker final {
       if (!zone.enemy || ends_from >= gate_open_[i]) continue;
       const float land0 = ends_from + ahead_min, land1 = std::min(ends_to, gate_open_[i]) + ahead_max;
       for (float z = land0; z <= land1; z += s_.step) {
-        for (float x : {-k_revive_x, k_revive_x}) {
+        for (float x : {-k_revive_x, k_revive_x, -k_revived_apart_x, k_revived_apart_x}) {
           const auto span = blocked_span(*zone.enemy, z, z, rest_, s_.clearance);
           if (span && x > span->lo && x < span->hi) {
             return fmt("a revive lands at z %.1f, on zones[%.0f].enemy", z, static_cast<double>(i));
