@@ -68,7 +68,22 @@ struct InRunPanel {
   PointsUIScriptDesc gems;
 };
 
-InRunPanel build_in_run_panel(World& world, GameObject& ui) {
+// The progress bar belongs to a run: over the start screen it would cut through the title, so it fades
+// out while that screen shows and back in with the run.
+AnimatorClip hidden_under_start_screen(StartCanvasButtonScript& root) {
+  return {.kind = ClipKind::custom,
+          .step = [root = Ref<StartCanvasButtonScript>(&root)](Animator& a, float dt) {
+            auto* group = a.game_object().get<CanvasGroup>();
+            if (!group || !root) return;
+            const GameObject* screen = root->Start_Panle.get();
+            const float target = screen && screen->active_in_hierarchy() ? 0.0f : 1.0f;
+            const float step = dt / 0.25f;
+            group->alpha = group->alpha < target ? std::min(target, group->alpha + step)
+                                                 : std::max(target, group->alpha - step);
+          }};
+}
+
+InRunPanel build_in_run_panel(World& world, GameObject& ui, StartCanvasButtonScript& root) {
   GameObject& panel = ui_node(world, ui, "C_Ui_Panle", fill_parent());
 
   GameObject& badge =
@@ -81,9 +96,12 @@ InRunPanel build_in_run_panel(World& world, GameObject& ui) {
       ui_node(world, panel, "LevelProgress", placed({0.5f, 0.0f}, {780.0f, 46.0f}, {0.0f, 345.0f}));
   Slider& progress =
       bar.add<Slider>(SliderDesc{.track_color = {0.12f, 0.05f, 0.3f, 0.35f}, .fill_color = k_white});
+  bar.add<CanvasGroup>(CanvasGroupDesc{.alpha = 0.0f});
+  bar.add<Animator>(AnimatorDesc{.clips = {hidden_under_start_screen(root)}});
 
-  GameObject& counter =
-      ui_node(world, panel, "PointsCountUI", placed({0.5f, 0.0f}, {400.0f, 120.0f}, {0.0f, 450.0f}), false);
+  // In the top corner, clear of the track's vanishing point, where the obstacles come from.
+  GameObject& counter = ui_node(world, panel, "PointsCountUI",
+                                placed({1.0f, 0.0f}, {380.0f, 110.0f}, {-220.0f, 100.0f}), false);
   counter.add<Image>(ImageDesc{.color = rgba8(30, 22, 70, 110),
                                .sprite = ui_sprite(SpriteKind::rounded_panel),
                                .raycast_target = false});
@@ -414,7 +432,7 @@ GameObject& build_ui_root(World& world) {
   ui.add<Canvas>(CanvasDesc{.sort_order = k_ui_layer});
   StartCanvasButtonScript& root = ui.add<StartCanvasButtonScript>();
 
-  const InRunPanel in_run = build_in_run_panel(world, ui);
+  const InRunPanel in_run = build_in_run_panel(world, ui, root);
 
   GameObject& start = ui_node(world, ui, "Start_Panle", fill_parent());
   Text& start_balance = build_start_panel(world, start, root);

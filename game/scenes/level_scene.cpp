@@ -15,9 +15,9 @@
 #include "game/economy/point_script.h"
 #include "game/runner/camera_shake.h"
 #include "game/runner/decorative_motion.h"
+#include "game/runner/off_track_drop.h"
 #include "game/runner/player_follower.h"
 #include "game/runner/runner_rig.h"
-#include "game/runner/off_track_drop.h"
 #include "game/runner/touch_steering.h"
 #include "game/runner/zone_scripts.h"
 #include "game/scenes/band_look.h"
@@ -416,22 +416,27 @@ AnimatorClip win_clip(GameObject& left_mesh, GameObject& right_mesh) {
 
 // --- the hand hint
 
+// Share of the screen's height, from the top, where the hand slides.
+constexpr float k_hint_line = 0.6f;
+
 GameObject& build_hand_hint(World& world) {
   GameObject& canvas = world.create({.name = "HandTouchCanvas"});
   canvas.add<Canvas>(CanvasDesc{.sort_order = 5});
   canvas.add<RectTransform>(fill_parent());
 
   GameObject& lane = world.create({.name = "HandLane", .parent = &canvas});
-  lane.add<RectTransform>(RectDesc{.anchor_min = {0.5f, 0.74f},
-                                   .anchor_max = {0.5f, 0.74f},
+  // Above the balls, over the track ahead (nothing moves there while the gate is closed): a hint laid
+  // across the balls reads as a band over them.
+  lane.add<RectTransform>(RectDesc{.anchor_min = {0.5f, k_hint_line},
+                                   .anchor_max = {0.5f, k_hint_line},
                                    .size = {2.0f * k_hand_sweep + 120.0f, 18.0f}});
   lane.add<Image>(ImageDesc{.color = {1.0f, 1.0f, 1.0f, 0.45f},
                             .sprite = ui_sprite(SpriteKind::rounded_panel),
                             .raycast_target = false});
 
   GameObject& hand = world.create({.name = "Hand", .parent = &canvas});
-  RectTransform& rect = hand.add<RectTransform>(RectDesc{.anchor_min = {0.5f, 0.74f},
-                                                         .anchor_max = {0.5f, 0.74f},
+  RectTransform& rect = hand.add<RectTransform>(RectDesc{.anchor_min = {0.5f, k_hint_line},
+                                                         .anchor_max = {0.5f, k_hint_line},
                                                          .pivot = {0.35f, 0.1f},
                                                          .size = {190.0f, 190.0f}});
   hand.add<Image>(
@@ -445,8 +450,9 @@ GameObject& build_hand_hint(World& world) {
                  }}}});
 
   GameObject& label = world.create({.name = "HandText", .parent = &canvas});
-  label.add<RectTransform>(
-      RectDesc{.anchor_min = {0.5f, 0.66f}, .anchor_max = {0.5f, 0.66f}, .size = {900.0f, 110.0f}});
+  label.add<RectTransform>(RectDesc{.anchor_min = {0.5f, k_hint_line - 0.08f},
+                                    .anchor_max = {0.5f, k_hint_line - 0.08f},
+                                    .size = {900.0f, 110.0f}});
   label.add<Text>(TextDesc{.text = "SWIPE TO STEER",
                            .font_size = 72.0f,
                            .effect = TextEffect::outline,

@@ -187,6 +187,16 @@ TEST_F(BootSceneTest, AnOutcomePanelIsOpenAtOnceAndShowsAfterABeat) {
   }
 }
 
+TEST_F(BootSceneTest, TheRunsProgressBarIsHiddenOverTheStartScreen) {
+  run_for(4.5);
+  const auto* bar = world.find("LevelProgress")->get<CanvasGroup>();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->alpha, 0.0f);
+  world.find_component<StartCanvasButtonScript>("UI")->Game_playing();  // a run closes the start screen
+  run_for(0.5);
+  EXPECT_EQ(bar->alpha, 1.0f);
+}
+
 TEST_F(BootSceneTest, NoButtonSitsInTheBannerStrip) {
   run_for(4.5);
   auto* root = StartCanvasButtonScript::instance.get();
