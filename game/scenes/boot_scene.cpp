@@ -176,6 +176,7 @@ struct SettingRow {
   const char* name;
   const char* label;
   SpriteKind icon;
+  SpriteKind icon_off;
   const char* operation;
   void (SoundUIManager::*toggle)();
 };
@@ -216,6 +217,17 @@ GameObject& build_setting_row(World& world, GameObject& card, SoundUIManager& se
                           .raycast_target = false});
   add_label(world, on, std::string(row.name) + "Text", fill_parent(),
             {.text = "ON", .color = k_ink, .font_size = 52.0f, .effect = TextEffect::none});
+  // The icon follows the indicator: struck through and fainter while the setting is off.
+  GameObject& icon = *button.child(0);
+  icon.add<Animator>(AnimatorDesc{
+      .clips = {
+          {.kind = ClipKind::custom,
+           .step = [on = Ref<GameObject>(&on), image = Ref<Image>(icon.get<Image>()), row](Animator&, float) {
+             if (!on || !image) return;
+             const bool is_on = on->active_self();
+             image->sprite = ui_sprite(is_on ? row.icon : row.icon_off);
+             image->color.a = is_on ? 1.0f : 0.7f;
+           }}}});
   return on;
 }
 
@@ -227,9 +239,12 @@ void build_setting_panel(World& world, GameObject& panel) {
             title_text("SETTINGS", 100.0f));
 
   const SettingRow rows[] = {
-      {"sound_selected", "SOUND", SpriteKind::speaker, "SoundButton", &SoundUIManager::SoundButton},
-      {"music_selected", "MUSIC", SpriteKind::music, "MusicButton", &SoundUIManager::MusicButton},
-      {"vibrate_selected", "VIBRATE", SpriteKind::vibration, "VibrateButton", &SoundUIManager::VibrateButton},
+      {"sound_selected", "SOUND", SpriteKind::speaker, SpriteKind::speaker_off, "SoundButton",
+       &SoundUIManager::SoundButton},
+      {"music_selected", "MUSIC", SpriteKind::music, SpriteKind::music_off, "MusicButton",
+       &SoundUIManager::MusicButton},
+      {"vibrate_selected", "VIBRATE", SpriteKind::vibration, SpriteKind::vibration_off, "VibrateButton",
+       &SoundUIManager::VibrateButton},
   };
   settings.sound_selected = &build_setting_row(world, card, settings, rows[0], 340.0f);
   settings.music_selected = &build_setting_row(world, card, settings, rows[1], 570.0f);

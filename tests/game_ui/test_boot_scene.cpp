@@ -16,6 +16,8 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/sprite.h"
 #include "platform/ui/ui.h"
 #include "tests/game_ui/fixture.h"
 
@@ -128,10 +130,15 @@ TEST_F(BootSceneTest, SettingsOpenToggleAndClose) {
   ASSERT_TRUE(tap("SettinButton"));
   EXPECT_TRUE(shown("Setting_Panle"));
   EXPECT_TRUE(shown("music_selected"));
+  const auto* icon = world.find("music_selectedButtonIcon")->get<Image>();
+  ASSERT_NE(icon->sprite.texture, nullptr);
+  EXPECT_EQ(icon->sprite.texture, ui_sprite(SpriteKind::music).texture);
   ASSERT_TRUE(tap("MusicButton"));
   EXPECT_EQ(pref(k_game_music), 1);
   frames(1);
   EXPECT_FALSE(shown("music_selected"));
+  EXPECT_EQ(icon->sprite.texture, ui_sprite(SpriteKind::music_off).texture)
+      << "the off state has its own icon";
   ASSERT_TRUE(tap("SoundUIManager.CloseButton"));
   EXPECT_FALSE(shown("Setting_Panle"));
 }
