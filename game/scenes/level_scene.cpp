@@ -43,6 +43,9 @@ namespace {
 // part of a portrait screen with the track opening up above them.
 constexpr float k_look_ahead = 6.5f;
 constexpr float k_camera_fov = 62.0f;
+// Across, the view holds a ball at either limit of its range with room to spare: without it a 9:16
+// screen showed a ball at its outer limit touching the screen's edge.
+constexpr float k_camera_min_fov_x = 42.0f;
 constexpr float k_roll_degrees_per_second = 560.0f;
 constexpr float k_gem_spin = 170.0f;  // upper end of a gem's random turn rate, degrees per second
 constexpr float k_gem_trigger_radius = 0.55f;
@@ -101,6 +104,7 @@ void build_camera(World& world, const LevelData& level, GameObject& rig, GameObj
   GameObject& camera = world.create({.name = "Main Camera", .parent = &holder, .rotation = about_x(pitch)});
   CameraSettings lens = band_camera(level.look, level.start.position.y);
   lens.fov_y_degrees = k_camera_fov;
+  lens.min_fov_x_degrees = k_camera_min_fov_x;
   camera.add<Camera>(lens);
   camera.add<CameraShake>();
 
@@ -376,8 +380,13 @@ Ball build_ball(World& world, GameObject& rig, const char* name, const char* tag
   // rolling child shows that material instead.
   ball.add<MeshRenderer>(MeshRendererSettings{.mesh = MeshKind::sphere, .material = ball_material(0, 0)})
       .set_enabled(false);
-  ball.add<TrailRenderer>(TrailRendererSettings{
-      .width = 0.62f, .end_width = 0.05f, .lifetime = 0.42f, .min_vertex_distance = 0.12f});
+  // The trail runs low, near the track: at the ball's centre its first stretch would lie over the lower
+  // half of the ball as the camera sees it, a pale crescent on the ball.
+  ball.add<TrailRenderer>(TrailRendererSettings{.width = 0.62f,
+                                                .end_width = 0.05f,
+                                                .lifetime = 0.42f,
+                                                .min_vertex_distance = 0.12f,
+                                                .offset = {0.0f, -0.3f, 0.0f}});
   GameObject& mesh =
       world.create({.name = "Ball_Mesh", .parent = &ball, .scale = glm::vec3(2.0f * k_ball_radius)});
   mesh.add<MeshRenderer>(MeshRendererSettings{.mesh = MeshKind::sphere,
