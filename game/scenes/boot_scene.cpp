@@ -265,6 +265,9 @@ void build_setting_panel(World& world, GameObject& panel) {
 
 Text& build_shop_canvas(World& world, GameObject& shop) {
   shop.add<Canvas>(CanvasDesc{.sort_order = k_shop_layer});
+  // The shop fades in over what it covers rather than appearing in one frame.
+  shop.add<CanvasGroup>(CanvasGroupDesc{.alpha = 0.0f});
+  shop.add<Animator>(AnimatorDesc{.clips = {{.kind = ClipKind::fade, .seconds = 0.2f}}});
   ui_node(world, shop, "ShopBackground", fill_parent())
       .add<Image>(ImageDesc{.sprite = gradient_sprite({0.42f, 0.3f, 0.78f}, {0.62f, 0.5f, 0.92f})});
   add_label(world, shop, "ShopTitle", placed({0.5f, 0.0f}, {700.0f, 160.0f}, {0.0f, 220.0f}),
