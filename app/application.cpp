@@ -15,6 +15,7 @@
 #include "app/scenario_runner.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/ui_style.h"
+#include "game/services/ad_settings.h"
 #include "game/services/sound_manager.h"
 #include "game/state/pref_keys.h"
 #include "platform/ads/simulated_ad_network.h"
@@ -58,7 +59,7 @@ void register_scenes(World& world, bool demo) {
 
 Application::Application(Options options) : options_(std::move(options)) {
   prefs_ = open_pref_store(options_.data_dir.value_or(default_data_dir()));
-  device_ = std::make_unique<Device>(DeviceDesc{.seed = options_.seed});
+  device_ = std::make_unique<Device>(DeviceDesc{.store_url = shipped_store_link(), .seed = options_.seed});
   if (options_.network) device_->set_reachability_override(network_reachability_from_name(*options_.network));
   input_ = std::make_unique<Input>(
       InputDesc{.screen_width = options_.window_width, .screen_height = options_.window_height});
