@@ -22,6 +22,7 @@
 #include "game/runner/zone_scripts.h"
 #include "game/scenes/band_look.h"
 #include "game/scenes/level_file.h"
+#include "platform/input/input.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/camera.h"
@@ -466,6 +467,19 @@ GameObject& build_hand_hint(World& world) {
                            .font_size = 72.0f,
                            .effect = TextEffect::outline,
                            .effect_color = {0.16f, 0.08f, 0.4f, 0.7f}});
+  // With a keyboard at hand the keys are worth saying too.
+  const Input* input = world.services().input;
+  if (input && input->keyboard_in_use()) {
+    GameObject& keys = world.create({.name = "HandKeysText", .parent = &canvas});
+    keys.add<RectTransform>(RectDesc{.anchor_min = {0.5f, k_hint_line - 0.035f},
+                                     .anchor_max = {0.5f, k_hint_line - 0.035f},
+                                     .size = {900.0f, 80.0f}});
+    keys.add<Text>(TextDesc{.text = "or keys  A D  and  LEFT RIGHT",
+                            .font_size = 48.0f,
+                            .bold = false,
+                            .effect = TextEffect::outline,
+                            .effect_color = {0.16f, 0.08f, 0.4f, 0.7f}});
+  }
   return canvas;
 }
 
