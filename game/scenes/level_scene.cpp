@@ -429,6 +429,19 @@ AnimatorClip win_clip(GameObject& left_mesh, GameObject& right_mesh) {
 // Share of the screen's height, from the top, where the hand slides.
 constexpr float k_hint_line = 0.6f;
 
+// A line of the hint's words, centred at `at` (a share of the screen's height from the top).
+void hint_line(World& world, GameObject& canvas, const char* name, float at, const char* text, float size,
+               bool bold) {
+  GameObject& line = world.create({.name = name, .parent = &canvas});
+  line.add<RectTransform>(
+      RectDesc{.anchor_min = {0.5f, at}, .anchor_max = {0.5f, at}, .size = {900.0f, size * 1.6f}});
+  line.add<Text>(TextDesc{.text = text,
+                          .font_size = size,
+                          .bold = bold,
+                          .effect = TextEffect::outline,
+                          .effect_color = {0.16f, 0.08f, 0.4f, 0.7f}});
+}
+
 GameObject& build_hand_hint(World& world) {
   GameObject& canvas = world.create({.name = "HandTouchCanvas"});
   canvas.add<Canvas>(CanvasDesc{.sort_order = 5});
@@ -459,27 +472,12 @@ GameObject& build_hand_hint(World& world) {
                    rect->scale = glm::vec2(1.0f - 0.06f * std::abs(std::cos(t * 2.6f)));
                  }}}});
 
-  GameObject& label = world.create({.name = "HandText", .parent = &canvas});
-  label.add<RectTransform>(RectDesc{.anchor_min = {0.5f, k_hint_line - 0.08f},
-                                    .anchor_max = {0.5f, k_hint_line - 0.08f},
-                                    .size = {900.0f, 110.0f}});
-  label.add<Text>(TextDesc{.text = "SWIPE TO STEER",
-                           .font_size = 72.0f,
-                           .effect = TextEffect::outline,
-                           .effect_color = {0.16f, 0.08f, 0.4f, 0.7f}});
+  hint_line(world, canvas, "HandText", k_hint_line - 0.08f, "SWIPE TO STEER", 72.0f, true);
   // With a keyboard at hand the keys are worth saying too.
   const Input* input = world.services().input;
-  if (input && input->keyboard_in_use()) {
-    GameObject& keys = world.create({.name = "HandKeysText", .parent = &canvas});
-    keys.add<RectTransform>(RectDesc{.anchor_min = {0.5f, k_hint_line - 0.035f},
-                                     .anchor_max = {0.5f, k_hint_line - 0.035f},
-                                     .size = {900.0f, 80.0f}});
-    keys.add<Text>(TextDesc{.text = "or keys  A D  and  LEFT RIGHT",
-                            .font_size = 48.0f,
-                            .bold = false,
-                            .effect = TextEffect::outline,
-                            .effect_color = {0.16f, 0.08f, 0.4f, 0.7f}});
-  }
+  if (input && input->keyboard_in_use())
+    hint_line(world, canvas, "HandKeysText", k_hint_line - 0.035f, "or keys  A D  and  LEFT RIGHT", 48.0f,
+              false);
   return canvas;
 }
 
