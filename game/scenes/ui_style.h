@@ -72,6 +72,10 @@ GameObject& add_card(World& world, GameObject& parent, std::string name, RectDes
 // is seen, then fades in while the returned node (what the panel holds) pops up. The panel is active all
 // along; only its look waits.
 GameObject& add_outcome_entrance(World& world, GameObject& panel, std::string name);
+// A small line beside a video offer's waiting spinner that says why it waits ("No connection", or that a
+// video is being looked for) while the spinner shows, and `idle` otherwise.
+Text& add_wait_note(World& world, GameObject& parent, std::string name, RectDesc rect, GameObject& spinner,
+                    std::string idle = "");
 // A band colour at the cards' alpha.
 glm::vec4 card_color(glm::vec4 band);
 

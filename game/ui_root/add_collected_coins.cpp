@@ -4,6 +4,7 @@
 #include "game/state/pref_keys.h"
 #include "game/ui_root/watch2_multiply.h"
 #include "platform/prefs/pref_store.h"
+#include "platform/ui/canvas.h"
 
 namespace sky {
 namespace {
@@ -41,6 +42,9 @@ void AddCollectedCoins::WaitAndRun(float time) {
 
 Routine AddCollectedCoins::WaitAndRunSequence(float time) {
   co_await wait_seconds(time);
+  // A choice made for the player (no video to offer) can come while the panel is still held back for
+  // its entrance; the gems count where they are seen.
+  while (collectDiamond && !fully_shown(collectDiamond->game_object())) co_await wait_seconds(0.0f);
   Add_Points();
 }
 

@@ -49,6 +49,15 @@ glm::vec4 place(const RectTransform& t, const glm::vec4& parent, glm::vec2 unit)
 
 }  // namespace
 
+bool fully_shown(const GameObject& object) {
+  if (!object.active_in_hierarchy()) return false;
+  for (const GameObject* at = &object; at; at = at->parent()) {
+    const auto* group = at->get<CanvasGroup>();
+    if (group && group->enabled() && group->alpha < 1.0f) return false;
+  }
+  return true;
+}
+
 float canvas_scale(glm::vec2 window_size, glm::vec2 reference_resolution) {
   if (reference_resolution.x <= 0.0f || reference_resolution.y <= 0.0f) return 1.0f;
   return std::min(window_size.x / reference_resolution.x, window_size.y / reference_resolution.y);

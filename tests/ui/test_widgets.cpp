@@ -178,6 +178,17 @@ TEST_F(Animators, ADelayedFadeAndPopHoldTheirStartAfterEachEnable) {
   }
 }
 
+TEST_F(Animators, FullyShownMeansActiveWithNoFadeAboveHoldingItBack) {
+  GameObject& panel = rect(canvas(), "Panel", {.size = {400, 400}});
+  auto& group = panel.add<CanvasGroup>(CanvasGroupDesc{.alpha = 0.4f});
+  GameObject& plate = rect(panel, "Plate", {.size = {100, 100}});
+  EXPECT_FALSE(fully_shown(plate)) << "a fade over it";
+  group.alpha = 1.0f;
+  EXPECT_TRUE(fully_shown(plate));
+  panel.set_active(false);
+  EXPECT_FALSE(fully_shown(plate)) << "inactive";
+}
+
 TEST_F(Animators, CustomClipsRunEachFrameWhileEnabled) {
   GameObject& rig = world.create({.name = "Player"});
   int steps = 0;
