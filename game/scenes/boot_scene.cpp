@@ -515,14 +515,17 @@ GameObject& build_sound_manager(World& world) {
   auto source = [&](const char* name, AudioSourceDesc desc) -> AudioSource* {
     return &world.create({.name = name, .parent = &sound}).add<AudioSource>(std::move(desc));
   };
+  // The mix: the music under everything; the gem chime, which sounds many times a second in a gem run,
+  // about level with the music's peaks so it sparkles in it rather than over it; the crash the loudest
+  // thing in the game, with the game-over panel's fall sound (which a crash plays too) well below it.
   sound.add<SoundManager>(SoundManagerDesc{
-      .Button_Click_sound = source("Button_Click_sound", {.clip = "button_click", .volume = 0.8f}),
-      .Collct_sound = source("Collct_sound", {.clip = "gem", .volume = 0.8f}),
-      .Collct__continue_sound = source("Collct__continue_sound", {.clip = "gem_tally", .volume = 0.7f}),
+      .Button_Click_sound = source("Button_Click_sound", {.clip = "button_click", .volume = 0.6f}),
+      .Collct_sound = source("Collct_sound", {.clip = "gem", .volume = 0.35f}),
+      .Collct__continue_sound = source("Collct__continue_sound", {.clip = "gem_tally", .volume = 0.5f}),
       .Destroy_sound = source("Destroy_sound", {.clip = "ball_burst"}),
-      .Win_sound = source("Win_sound", {.clip = "level_won"}),
-      .game_bg_music = source("game_bg_music", {.clip = "music", .loop = true, .volume = 0.45f}),
-      .ball_fall_sound = source("ball_fall_sound", {.clip = "ball_fall"}),
+      .Win_sound = source("Win_sound", {.clip = "level_won", .volume = 0.9f}),
+      .game_bg_music = source("game_bg_music", {.clip = "music", .loop = true, .volume = 0.6f}),
+      .ball_fall_sound = source("ball_fall_sound", {.clip = "ball_fall", .volume = 0.55f}),
   });
   return sound;
 }
