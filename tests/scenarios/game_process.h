@@ -35,7 +35,6 @@ class GameSandbox {
                             const std::vector<std::string>& extra) const;
 
  private:
-
   std::filesystem::path root_;
 };
 
