@@ -1,15 +1,18 @@
 #include "app/application.h"
 
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <future>
 #include <iostream>
+#include <thread>
 
 #include "app/bot.h"
+#include "app/frame_pacer.h"
 #include "app/run_stats.h"
 #include "app/scenario_runner.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/ui_style.h"
+#include "game/services/ad_settings.h"
 #include "game/services/sound_manager.h"
 #include "game/state/pref_keys.h"
 #include "platform/ads/simulated_ad_network.h"
@@ -61,7 +64,7 @@ Application::Application(Options options) : options_(std::move(options)) {
     std::cerr << "skyduo: the data folder " << data_dir.string()
               << " is in use by another running game; close that one or pass another --data-dir\n";
   prefs_ = folder_lock_->held_elsewhere() ? std::make_unique<MemoryPrefStore>() : open_pref_store(data_dir);
-  device_ = std::make_unique<Device>(DeviceDesc{.seed = options_.seed});
+  device_ = std::make_unique<Device>(DeviceDesc{.store_url = shipped_store_link(), .seed = options_.seed});
   if (options_.network) device_->set_reachability_override(network_reachability_from_name(*options_.network));
   input_ = std::make_unique<Input>(
       InputDesc{.screen_width = options_.window_width, .screen_height = options_.window_height});
@@ -72,8 +75,8 @@ Application::Application(Options options) : options_(std::move(options)) {
       .mode = ad_mode_from_name(options_.ads.value_or(options_.headless || options_.bot ? "nofill" : "fill"))
                   .value_or(AdMode::fill)});
   physics_ = std::make_unique<Physics>();
-  ui_ = std::make_unique<Ui>(UiDesc{.window_size = {options_.window_width, options_.window_height},
-                                    .headless = options_.headless});
+  ui_ = std::make_unique<Ui>(
+      UiDesc{.window_size = {options_.window_width, options_.window_height}, .headless = options_.headless});
   world_ = std::make_unique<World>(Services{.prefs = prefs_.get(),
                                             .input = input_.get(),
                                             .audio = audio_.get(),
@@ -93,15 +96,19 @@ Application::Application(Options options) : options_(std::move(options)) {
 
 bool Application::open_window() {
   std::string error;
-  window_ = Window::open(WindowSettings{.width = options_.window_width,
-                                        .height = options_.window_height,
-                                        .vsync = !options_.stats},
-                         error);
+  window_ = Window::open(
+      WindowSettings{
+          .width = options_.window_width, .height = options_.window_height, .vsync = !options_.uncapped},
+      error);
   if (window_) renderer_ = Renderer::create(*window_, RendererSettings{.stats = options_.stats}, error);
   if (!renderer_) {
     std::cerr << "skyduo: cannot open the game window: " << error << " (--headless runs without one)\n";
     return false;
   }
+  // A fixed frame time is not the wall's: such runs make their frames as fast as they can.
+  if (!options_.uncapped && !options_.fixed_dt)
+    pacer_ = std::make_unique<FramePacer>(
+        FramePacerDesc{.vsync = window_->vsync(), .display_hz = window_->refresh_hz()});
   renderer_->set_ui_draw_list(&ui_->draw_list());
   world_->services().renderer = renderer_.get();
   world_->add_system(*renderer_);
@@ -169,6 +176,13 @@ void Application::run_frame() {
   if (!audio_) open_audio();
   follow_pause_state();
   follow_window_size();
+  pace();
+}
+
+void Application::pace() {
+  if (!pacer_) return;
+  const double sleep = pacer_->sleep_after_frame(clock_seconds());
+  if (sleep > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
 }
 
 int Application::run(const std::vector<ScenarioCommand>& scenario) {

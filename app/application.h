@@ -23,6 +23,7 @@ class Renderer;
 class SimulatedAdNetwork;
 class BotSteering;
 class RunStats;
+class FramePacer;
 
 class Application final {
  public:
@@ -62,6 +63,8 @@ class Application final {
   bool open_window();
   void follow_window_size();
   void open_audio();
+  // Sleeps until the next frame is due, where the window's frames are paced.
+  void pace();
 
   Options options_;
   // Held until the store is closed.
@@ -79,6 +82,7 @@ class Application final {
   std::unique_ptr<World> world_;
   std::unique_ptr<BotSteering> bot_steering_;
   std::unique_ptr<RunStats> run_stats_;  // with --stats
+  std::unique_ptr<FramePacer> pacer_;    // a window on the wall clock, unless --uncapped
   double last_frame_clock_ = -1.0;
   bool in_background_ = false;
 };

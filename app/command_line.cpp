@@ -86,6 +86,8 @@ std::variant<Options, ExitNow> parse_command_line(int argc, const char* const* a
   app.add_option("--window", window, "window size in pixels, WxH (default 540x960)");
   app.add_flag("--demo", options.demo, "the renderer's showcase scene");
   app.add_flag("--stats", options.stats, "print frame-time figures at exit");
+  app.add_flag("--uncapped", options.uncapped,
+               "a window draws frames as fast as it can (no vsync, no pacing)");
 
   try {
     app.parse(argc, argv);

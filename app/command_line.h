@@ -25,6 +25,7 @@ struct Options {
   int window_height = 960;
   bool demo = false;
   bool stats = false;
+  bool uncapped = false;  // a window draws as fast as it can: no vsync, no pacing
 };
 
 struct ExitNow {

@@ -20,6 +20,8 @@ namespace {
 constexpr int k_contact_vibrate_ms = 100;
 constexpr int k_left_half = 2;
 constexpr int k_right_half = 1;
+constexpr float k_drag_step = 1.0f / 60.0f;
+constexpr float k_gain_half_width = 270.0f;  // half of the 540-wide screen the levels' gains are set for
 
 // Half the screen width in whole pixels, as a float: a 1081-pixel screen splits at 540.
 float half_width(const Input* input) {
@@ -36,9 +38,13 @@ void clamp_x(GameObject& ball, float min_x, float max_x) {
   ball.set_position(p);
 }
 
-// The move happens along the ball's own x axis, as a finger drag of dx pixels asks.
-void drag(GameObject& ball, float dx, float dt, float speed) {
-  ball.set_position(ball.position() + ball.rotation() * glm::vec3(dx * dt * speed, 0.0f, 0.0f));
+// The finger's movement since the last frame already shrinks as the frame rate rises, so the move takes
+// a fixed 1/60 s step rather than the frame time: the same drag moves the ball as far at any rate. The
+// gain is scaled from a 540-wide screen to this one, so the same share of the width moves it as far.
+void drag(GameObject& ball, float dx, float half_width, float speed) {
+  if (half_width <= 0.0f) return;
+  const float gain = speed * k_gain_half_width / half_width;
+  ball.set_position(ball.position() + ball.rotation() * glm::vec3(dx * k_drag_step * gain, 0.0f, 0.0f));
 }
 
 bool run_live_and_started() {
@@ -138,7 +144,7 @@ void MyTochLeftScript::update() {
   Touch picked;
   if (!pick_touch(*input, k_left_half, picked)) return;
   if (picked.position.x < ScreenWidth.x && picked.phase == TouchPhase::Moved)
-    drag(game_object(), picked.delta.x, world().delta_time(), speed);
+    drag(game_object(), picked.delta.x, ScreenWidth.x, speed);
 }
 
 void MyTochLeftScript::on_collision_enter(GameObject& other) {
@@ -208,7 +214,7 @@ void MyTochRightScript::update() {
   Touch picked;
   if (!pick_touch(*input, k_right_half, picked)) return;
   if (picked.position.x > ScreenWidth.x && picked.phase == TouchPhase::Moved)
-    drag(ball, picked.delta.x, world().delta_time(), speed);
+    drag(ball, picked.delta.x, ScreenWidth.x, speed);
 }
 
 void MyTochRightScript::on_collision_enter(GameObject& other) {

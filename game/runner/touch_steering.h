@@ -2,7 +2,8 @@
 // The two ball controllers: `MyTochLeftScript` on "PLayer_Left" and `MyTochRightScript` on
 // "PLayer_Right". Every frame each keeps its ball inside [minX, maxX] (the right one also keeps its ball
 // level with the left one along the track) and, while a run is live and started, lets one finger on its
-// half of the screen drag the ball sideways: movement = dx (pixels) x frame time x `speed`.
+// half of the screen drag the ball sideways: movement = dx (pixels) x 1/60 s x `speed` x 540 / screen
+// width, the same for the same drag at any frame rate and for the same share of any screen's width.
 // The class-wide `value` (declared on the right controller, shared by both) records which half the first
 // finger landed on: 0 not decided, 1 right half, 2 left half.
 // Their contact and trigger handlers end the run at an obstacle ("e_obj": burst, sound, ball hidden), win

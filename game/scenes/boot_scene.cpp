@@ -68,7 +68,22 @@ struct InRunPanel {
   PointsUIScriptDesc gems;
 };
 
-InRunPanel build_in_run_panel(World& world, GameObject& ui) {
+// The progress bar belongs to a run: over the start screen it would cut through the title, so it fades
+// out while that screen shows and back in with the run.
+AnimatorClip hidden_under_start_screen(StartCanvasButtonScript& root) {
+  return {.kind = ClipKind::custom,
+          .step = [root = Ref<StartCanvasButtonScript>(&root)](Animator& a, float dt) {
+            auto* group = a.game_object().get<CanvasGroup>();
+            if (!group || !root) return;
+            const GameObject* screen = root->Start_Panle.get();
+            const float target = screen && screen->active_in_hierarchy() ? 0.0f : 1.0f;
+            const float step = dt / 0.25f;
+            group->alpha = group->alpha < target ? std::min(target, group->alpha + step)
+                                                 : std::max(target, group->alpha - step);
+          }};
+}
+
+InRunPanel build_in_run_panel(World& world, GameObject& ui, StartCanvasButtonScript& root) {
   GameObject& panel = ui_node(world, ui, "C_Ui_Panle", fill_parent());
 
   GameObject& badge =
@@ -81,9 +96,12 @@ InRunPanel build_in_run_panel(World& world, GameObject& ui) {
       ui_node(world, panel, "LevelProgress", placed({0.5f, 0.0f}, {780.0f, 46.0f}, {0.0f, 345.0f}));
   Slider& progress =
       bar.add<Slider>(SliderDesc{.track_color = {0.12f, 0.05f, 0.3f, 0.35f}, .fill_color = k_white});
+  bar.add<CanvasGroup>(CanvasGroupDesc{.alpha = 0.0f});
+  bar.add<Animator>(AnimatorDesc{.clips = {hidden_under_start_screen(root)}});
 
-  GameObject& counter =
-      ui_node(world, panel, "PointsCountUI", placed({0.5f, 0.0f}, {400.0f, 120.0f}, {0.0f, 450.0f}), false);
+  // In the top corner, clear of the track's vanishing point, where the obstacles come from.
+  GameObject& counter = ui_node(world, panel, "PointsCountUI",
+                                placed({1.0f, 0.0f}, {380.0f, 110.0f}, {-220.0f, 100.0f}), false);
   counter.add<Image>(ImageDesc{.color = rgba8(30, 22, 70, 110),
                                .sprite = ui_sprite(SpriteKind::rounded_panel),
                                .raycast_target = false});
@@ -158,6 +176,7 @@ struct SettingRow {
   const char* name;
   const char* label;
   SpriteKind icon;
+  SpriteKind icon_off;
   const char* operation;
   void (SoundUIManager::*toggle)();
 };
@@ -198,6 +217,17 @@ GameObject& build_setting_row(World& world, GameObject& card, SoundUIManager& se
                           .raycast_target = false});
   add_label(world, on, std::string(row.name) + "Text", fill_parent(),
             {.text = "ON", .color = k_ink, .font_size = 52.0f, .effect = TextEffect::none});
+  // The icon follows the indicator: struck through and fainter while the setting is off.
+  GameObject& icon = *button.child(0);
+  icon.add<Animator>(AnimatorDesc{
+      .clips = {
+          {.kind = ClipKind::custom,
+           .step = [on = Ref<GameObject>(&on), image = Ref<Image>(icon.get<Image>()), row](Animator&, float) {
+             if (!on || !image) return;
+             const bool is_on = on->active_self();
+             image->sprite = ui_sprite(is_on ? row.icon : row.icon_off);
+             image->color.a = is_on ? 1.0f : 0.7f;
+           }}}});
   return on;
 }
 
@@ -209,9 +239,12 @@ void build_setting_panel(World& world, GameObject& panel) {
             title_text("SETTINGS", 100.0f));
 
   const SettingRow rows[] = {
-      {"sound_selected", "SOUND", SpriteKind::speaker, "SoundButton", &SoundUIManager::SoundButton},
-      {"music_selected", "MUSIC", SpriteKind::music, "MusicButton", &SoundUIManager::MusicButton},
-      {"vibrate_selected", "VIBRATE", SpriteKind::vibration, "VibrateButton", &SoundUIManager::VibrateButton},
+      {"sound_selected", "SOUND", SpriteKind::speaker, SpriteKind::speaker_off, "SoundButton",
+       &SoundUIManager::SoundButton},
+      {"music_selected", "MUSIC", SpriteKind::music, SpriteKind::music_off, "MusicButton",
+       &SoundUIManager::MusicButton},
+      {"vibrate_selected", "VIBRATE", SpriteKind::vibration, SpriteKind::vibration_off, "VibrateButton",
+       &SoundUIManager::VibrateButton},
   };
   settings.sound_selected = &build_setting_row(world, card, settings, rows[0], 340.0f);
   settings.music_selected = &build_setting_row(world, card, settings, rows[1], 570.0f);
@@ -232,6 +265,9 @@ void build_setting_panel(World& world, GameObject& panel) {
 
 Text& build_shop_canvas(World& world, GameObject& shop) {
   shop.add<Canvas>(CanvasDesc{.sort_order = k_shop_layer});
+  // The shop fades in over what it covers rather than appearing in one frame.
+  shop.add<CanvasGroup>(CanvasGroupDesc{.alpha = 0.0f});
+  shop.add<Animator>(AnimatorDesc{.clips = {{.kind = ClipKind::fade, .seconds = 0.2f}}});
   ui_node(world, shop, "ShopBackground", fill_parent())
       .add<Image>(ImageDesc{.sprite = gradient_sprite({0.42f, 0.3f, 0.78f}, {0.62f, 0.5f, 0.92f})});
   add_label(world, shop, "ShopTitle", placed({0.5f, 0.0f}, {700.0f, 160.0f}, {0.0f, 220.0f}),
@@ -414,18 +450,20 @@ GameObject& build_ui_root(World& world) {
   ui.add<Canvas>(CanvasDesc{.sort_order = k_ui_layer});
   StartCanvasButtonScript& root = ui.add<StartCanvasButtonScript>();
 
-  const InRunPanel in_run = build_in_run_panel(world, ui);
+  const InRunPanel in_run = build_in_run_panel(world, ui, root);
 
   GameObject& start = ui_node(world, ui, "Start_Panle", fill_parent());
   Text& start_balance = build_start_panel(world, start, root);
 
   GameObject& over = ui_node(world, ui, "Game_Over_Panle", fill_parent(), false);
-  GameObject& over_covered = ui_node(world, over, "Game_Over_Panle2", fill_parent());
+  GameObject& over_covered = ui_node(world, add_outcome_entrance(world, over, "GameOverEntrance"),
+                                     "Game_Over_Panle2", fill_parent());
   Text& over_balance = build_game_over_panel(world, over, over_covered, root);
 
   Completed_Text_ScriptDesc praise;
   GameObject& complete = ui_node(world, ui, "Game_Complete_Panle", fill_parent(), false);
-  GameObject& complete_covered = ui_node(world, complete, "Game_Complete_Panle2", fill_parent());
+  GameObject& complete_covered = ui_node(world, add_outcome_entrance(world, complete, "GameCompleteEntrance"),
+                                         "Game_Complete_Panle2", fill_parent());
   Text& complete_balance = build_game_complete_panel(world, complete, complete_covered, root, praise);
 
   GameObject& setting = ui_node(world, ui, "Setting_Panle", fill_parent(), false);
@@ -478,14 +516,17 @@ GameObject& build_sound_manager(World& world) {
   auto source = [&](const char* name, AudioSourceDesc desc) -> AudioSource* {
     return &world.create({.name = name, .parent = &sound}).add<AudioSource>(std::move(desc));
   };
+  // The mix: the music under everything; the gem chime, which sounds many times a second in a gem run,
+  // about level with the music's peaks so it sparkles in it rather than over it; the crash the loudest
+  // thing in the game, with the game-over panel's fall sound (which a crash plays too) well below it.
   sound.add<SoundManager>(SoundManagerDesc{
-      .Button_Click_sound = source("Button_Click_sound", {.clip = "button_click", .volume = 0.8f}),
-      .Collct_sound = source("Collct_sound", {.clip = "gem", .volume = 0.8f}),
-      .Collct__continue_sound = source("Collct__continue_sound", {.clip = "gem_tally", .volume = 0.7f}),
+      .Button_Click_sound = source("Button_Click_sound", {.clip = "button_click", .volume = 0.6f}),
+      .Collct_sound = source("Collct_sound", {.clip = "gem", .volume = 0.35f}),
+      .Collct__continue_sound = source("Collct__continue_sound", {.clip = "gem_tally", .volume = 0.5f}),
       .Destroy_sound = source("Destroy_sound", {.clip = "ball_burst"}),
-      .Win_sound = source("Win_sound", {.clip = "level_won"}),
-      .game_bg_music = source("game_bg_music", {.clip = "music", .loop = true, .volume = 0.45f}),
-      .ball_fall_sound = source("ball_fall_sound", {.clip = "ball_fall"}),
+      .Win_sound = source("Win_sound", {.clip = "level_won", .volume = 0.9f}),
+      .game_bg_music = source("game_bg_music", {.clip = "music", .loop = true, .volume = 0.6f}),
+      .ball_fall_sound = source("ball_fall_sound", {.clip = "ball_fall", .volume = 0.55f}),
   });
   return sound;
 }

@@ -161,10 +161,15 @@ void fill_game_complete_panel(World& world, StartCanvasButtonScript& root) {
       .add<Animator>(AnimatorDesc{
           .clips = {{.kind = ClipKind::pulse, .parameter = "idle", .seconds = 1.1f, .amount = 0.04f}}})
       .set_float("idle", 1.0f);
-  add_spinner(world, offer, "MultiLoadingImage", placed({1.0f, 0.0f}, {96.0f, 96.0f}, {-20.0f, 20.0f}));
+  // The spinner rings the button's video icon, inside the button, with the reason for the wait below.
+  add_spinner(world, watch, "MultiLoadingImage",
+              placed({0.0f, 0.5f}, {0.76f * k_offer_size.y, 0.76f * k_offer_size.y},
+                     {0.62f * k_offer_size.y, -6.0f}));
+  add_wait_note(world, offer, "MultiWaitNote", placed({0.5f, 1.0f}, {k_offer_size.x, 50.0f}, {0.0f, 32.0f}),
+                *child_named(watch, "MultiLoadingImage"));
 
   // Declining is always possible, and deliberately quieter.
-  GameObject& no_thanks = ui_node(world, card, "nothanks_button", row({440.0f, 100.0f}, 1095.0f));
+  GameObject& no_thanks = ui_node(world, card, "nothanks_button", row({440.0f, 100.0f}, 1125.0f));
   no_thanks.add<Image>(
       ImageDesc{.color = rgba8(30, 22, 70, 70), .sprite = ui_sprite(SpriteKind::rounded_panel)});
   no_thanks.add<Button>(ButtonDesc{.operation = "NoThanksButton",
@@ -197,7 +202,7 @@ void fill_game_complete_panel(World& world, StartCanvasButtonScript& root) {
       .FadeOutCanvas = root.FadeOutCanvas.get(),
       .DiamondCollectAnimation = &collect,
       .WatchadButton = watch.get<Button>(),
-      .LoadingImage = child_named(offer, "MultiLoadingImage"),
+      .LoadingImage = child_named(watch, "MultiLoadingImage"),
   });
   if (auto* button = next->get<Button>()) {
     button->operation = "Next_Button";

@@ -141,11 +141,9 @@ Offer build_offer(World& world, GameObject& card, WatchAdButtonScript& offers) {
             outlined("CONTINUE", 90.0f, k_offer_outline));
   add_label(world, pressable, "WatchSubLabel", placed({0.5f, 0.5f}, {520.0f, 60.0f}, {95.0f, 50.0f}),
             outlined("WATCH A VIDEO", 44.0f, k_offer_outline));
-  add_label(world, group, "WatchHint", placed({0.5f, 1.0f}, {760.0f, 60.0f}, {0.0f, -20.0f}),
-            {.text = "Keep rolling from where you stopped",
-             .color = rgba8(255, 255, 255, 210),
-             .font_size = 40.0f,
-             .bold = false});
+  // Below the offer: what it gives, or while no video is ready, why not.
+  add_wait_note(world, group, "WatchHint", placed({0.5f, 1.0f}, {760.0f, 60.0f}, {0.0f, -20.0f}), spinner,
+                "Keep rolling from where you stopped");
   return {&group, &button, &spinner, &icon_image};
 }
 

@@ -105,7 +105,7 @@ struct BallRange {
 struct Tunables {
   float forwSpeed = 6.0f;  // rig, units per second along z
   float sideSpeed = 4.5f;  // keys and gamepad, units per second along x
-  float speed = 0.5f;      // touch gain: ball moves dx * frame time * speed for a drag of dx pixels
+  float speed = 0.5f;      // touch gain: ball moves dx * 1/60 s * speed for a drag of dx pixels, 540 wide
   BallRange left{-2.1f, -0.3f};
   BallRange right{0.3f, 2.1f};
 };

@@ -15,12 +15,14 @@
 #include "game/economy/point_script.h"
 #include "game/runner/camera_shake.h"
 #include "game/runner/decorative_motion.h"
+#include "game/runner/off_track_drop.h"
 #include "game/runner/player_follower.h"
 #include "game/runner/runner_rig.h"
 #include "game/runner/touch_steering.h"
 #include "game/runner/zone_scripts.h"
 #include "game/scenes/band_look.h"
 #include "game/scenes/level_file.h"
+#include "platform/input/input.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/camera.h"
@@ -42,6 +44,9 @@ namespace {
 // part of a portrait screen with the track opening up above them.
 constexpr float k_look_ahead = 6.5f;
 constexpr float k_camera_fov = 62.0f;
+// Across, the view holds a ball at either limit of its range with room to spare: without it a 9:16
+// screen showed a ball at its outer limit touching the screen's edge.
+constexpr float k_camera_min_fov_x = 42.0f;
 constexpr float k_roll_degrees_per_second = 560.0f;
 constexpr float k_gem_spin = 170.0f;  // upper end of a gem's random turn rate, degrees per second
 constexpr float k_gem_trigger_radius = 0.55f;
@@ -100,6 +105,7 @@ void build_camera(World& world, const LevelData& level, GameObject& rig, GameObj
   GameObject& camera = world.create({.name = "Main Camera", .parent = &holder, .rotation = about_x(pitch)});
   CameraSettings lens = band_camera(level.look, level.start.position.y);
   lens.fov_y_degrees = k_camera_fov;
+  lens.min_fov_x_degrees = k_camera_min_fov_x;
   camera.add<Camera>(lens);
   camera.add<CameraShake>();
 
@@ -375,8 +381,13 @@ Ball build_ball(World& world, GameObject& rig, const char* name, const char* tag
   // rolling child shows that material instead.
   ball.add<MeshRenderer>(MeshRendererSettings{.mesh = MeshKind::sphere, .material = ball_material(0, 0)})
       .set_enabled(false);
-  ball.add<TrailRenderer>(TrailRendererSettings{
-      .width = 0.62f, .end_width = 0.05f, .lifetime = 0.42f, .min_vertex_distance = 0.12f});
+  // The trail runs low, near the track: at the ball's centre its first stretch would lie over the lower
+  // half of the ball as the camera sees it, a pale crescent on the ball.
+  ball.add<TrailRenderer>(TrailRendererSettings{.width = 0.62f,
+                                                .end_width = 0.05f,
+                                                .lifetime = 0.42f,
+                                                .min_vertex_distance = 0.12f,
+                                                .offset = {0.0f, -0.3f, 0.0f}});
   GameObject& mesh =
       world.create({.name = "Ball_Mesh", .parent = &ball, .scale = glm::vec3(2.0f * k_ball_radius)});
   mesh.add<MeshRenderer>(MeshRendererSettings{.mesh = MeshKind::sphere,
@@ -415,22 +426,40 @@ AnimatorClip win_clip(GameObject& left_mesh, GameObject& right_mesh) {
 
 // --- the hand hint
 
+// Share of the screen's height, from the top, where the hand slides.
+constexpr float k_hint_line = 0.6f;
+
+// A line of the hint's words, centred at `at` (a share of the screen's height from the top).
+void hint_line(World& world, GameObject& canvas, const char* name, float at, const char* text, float size,
+               bool bold) {
+  GameObject& line = world.create({.name = name, .parent = &canvas});
+  line.add<RectTransform>(
+      RectDesc{.anchor_min = {0.5f, at}, .anchor_max = {0.5f, at}, .size = {900.0f, size * 1.6f}});
+  line.add<Text>(TextDesc{.text = text,
+                          .font_size = size,
+                          .bold = bold,
+                          .effect = TextEffect::outline,
+                          .effect_color = {0.16f, 0.08f, 0.4f, 0.7f}});
+}
+
 GameObject& build_hand_hint(World& world) {
   GameObject& canvas = world.create({.name = "HandTouchCanvas"});
   canvas.add<Canvas>(CanvasDesc{.sort_order = 5});
   canvas.add<RectTransform>(fill_parent());
 
   GameObject& lane = world.create({.name = "HandLane", .parent = &canvas});
-  lane.add<RectTransform>(RectDesc{.anchor_min = {0.5f, 0.74f},
-                                   .anchor_max = {0.5f, 0.74f},
+  // Above the balls, over the track ahead (nothing moves there while the gate is closed): a hint laid
+  // across the balls reads as a band over them.
+  lane.add<RectTransform>(RectDesc{.anchor_min = {0.5f, k_hint_line},
+                                   .anchor_max = {0.5f, k_hint_line},
                                    .size = {2.0f * k_hand_sweep + 120.0f, 18.0f}});
   lane.add<Image>(ImageDesc{.color = {1.0f, 1.0f, 1.0f, 0.45f},
                             .sprite = ui_sprite(SpriteKind::rounded_panel),
                             .raycast_target = false});
 
   GameObject& hand = world.create({.name = "Hand", .parent = &canvas});
-  RectTransform& rect = hand.add<RectTransform>(RectDesc{.anchor_min = {0.5f, 0.74f},
-                                                         .anchor_max = {0.5f, 0.74f},
+  RectTransform& rect = hand.add<RectTransform>(RectDesc{.anchor_min = {0.5f, k_hint_line},
+                                                         .anchor_max = {0.5f, k_hint_line},
                                                          .pivot = {0.35f, 0.1f},
                                                          .size = {190.0f, 190.0f}});
   hand.add<Image>(
@@ -443,13 +472,12 @@ GameObject& build_hand_hint(World& world) {
                    rect->scale = glm::vec2(1.0f - 0.06f * std::abs(std::cos(t * 2.6f)));
                  }}}});
 
-  GameObject& label = world.create({.name = "HandText", .parent = &canvas});
-  label.add<RectTransform>(
-      RectDesc{.anchor_min = {0.5f, 0.66f}, .anchor_max = {0.5f, 0.66f}, .size = {900.0f, 110.0f}});
-  label.add<Text>(TextDesc{.text = "SWIPE TO STEER",
-                           .font_size = 72.0f,
-                           .effect = TextEffect::outline,
-                           .effect_color = {0.16f, 0.08f, 0.4f, 0.7f}});
+  hint_line(world, canvas, "HandText", k_hint_line - 0.08f, "SWIPE TO STEER", 72.0f, true);
+  // With a keyboard at hand the keys are worth saying too.
+  const Input* input = world.services().input;
+  if (input && input->keyboard_in_use())
+    hint_line(world, canvas, "HandKeysText", k_hint_line - 0.035f, "or keys  A D  and  LEFT RIGHT", 48.0f,
+              false);
   return canvas;
 }
 
@@ -472,6 +500,8 @@ void build_level_scene(World& world, const LevelData& level) {
 
   left.object->add<MyTochLeftScript>(controller_desc(world, *left.object, t, t.left));
   right.object->add<MyTochRightScript>(controller_desc(world, *right.object, t, t.right));
+  left.object->add<OffTrackDrop>();
+  right.object->add<OffTrackDrop>();
   dress_ball(world, {.ball = left.object, .skin_parent = left.mesh});
   dress_ball(world, {.ball = right.object, .skin_parent = right.mesh});
   left.mesh->add<RotationPlayer>(RotationPlayerDesc{.PlayerMesh = left.object->get<MeshRenderer>(),

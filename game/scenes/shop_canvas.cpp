@@ -1,6 +1,8 @@
 #include "game/scenes/shop_canvas.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -12,10 +14,14 @@
 #include "game/economy/theme_image.h"
 #include "game/scenes/ui_style.h"
 #include "game/state/level_rules.h"
+#include "game/state/pref_keys.h"
 #include "game/ui_root/start_canvas_button_script.h"
 #include "game/ui_root/watch_ad_button_script.h"
+#include "platform/prefs/pref_store.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
 
 namespace sky {
 namespace {
@@ -53,6 +59,53 @@ void gem_icon(World& world, GameObject& parent, RectDesc rect) {
                             .raycast_target = false});
 }
 
+int balance(World& world) {
+  PrefStore* prefs = world.services().prefs;
+  return prefs ? prefs->get_int(k_jems_value, 0) : 0;
+}
+
+// A price the balance does not reach reads as out of reach (a greyed tag, the number in a soft red); a
+// press on it shakes the tag and, in the number's place, says how many gems are missing for a moment.
+void answer_unaffordable(World& world, Button& button, GameObject& tag, Text& number, int price) {
+  const RectTransform& at = *number.game_object().get<RectTransform>();
+  GameObject& note = ui_node(world, tag, tag.name() + "Short",
+                             {.anchor_min = at.anchor_min,
+                              .anchor_max = at.anchor_max,
+                              .pivot = at.pivot,
+                              .size = at.size,
+                              .offset = at.offset});
+  Text& note_text = note.add<Text>(TextDesc{.text = "",
+                                            .color = rgba8(255, 200, 200),
+                                            .font_size = number.font_size * 0.8f,
+                                            .align = TextAlign::left,
+                                            .effect = TextEffect::outline,
+                                            .effect_color = {0.45f, 0.05f, 0.1f, 0.9f}});
+  Animator& look = tag.add<Animator>(AnimatorDesc{
+      .clips = {{.kind = ClipKind::custom,
+                 .step = [price, image = Ref<Image>(tag.get<Image>()), number = Ref<Text>(&number),
+                          note = Ref<Text>(&note_text),
+                          rect = Ref<RectTransform>(tag.get<RectTransform>())](Animator& a, float dt) {
+                   const int short_by = price - balance(a.world());
+                   const float shake = std::max(0.0f, a.get_float("shake") - dt / 1.2f);
+                   a.set_float("shake", shake);
+                   const bool telling = shake > 0.0f && short_by > 0;
+                   if (image) image->color = short_by > 0 ? rgba8(196, 176, 140) : k_gold;
+                   if (number) {
+                     number->color = short_by > 0 ? rgba8(255, 200, 200) : k_white;
+                     number->set_enabled(!telling);
+                   }
+                   if (note) note->text = telling ? "NEED " + std::to_string(short_by) : "";
+                   if (rect)
+                     rect->offset.x =
+                         shake > 0.6f ? 14.0f * std::sin(a.time() * 55.0f) * (shake - 0.6f) / 0.4f : 0.0f;
+                 }}}});
+  button.on_click = [inner = std::move(button.on_click), look = Ref<Animator>(&look), price, &world] {
+    if (look && look->game_object().active_in_hierarchy() && balance(world) < price)
+      look->set_float("shake", 1.0f);
+    if (inner) inner();
+  };
+}
+
 // A buy-or-use pill: "USE" underneath, and for an item still for sale a gold price tag over it that goes
 // once the item is bought. Returns the button; `tag` gets the price tag when there is a price.
 GameObject& item_button(World& world, GameObject& card, std::string name, RectDesc rect, int price,
@@ -77,13 +130,14 @@ GameObject& item_button(World& world, GameObject& card, std::string name, RectDe
                                  .raycast_target = false});
   const float h = rect.size.y;
   gem_icon(world, price_tag, placed({0.5f, 0.5f}, {h * 0.62f, h * 0.62f}, {-h * 0.55f, -5.0f}));
-  add_label(world, price_tag, price_tag.name() + "Text",
-            placed({0.5f, 0.5f}, {h * 1.4f, h * 0.8f}, {h * 0.32f, -6.0f}),
-            {.text = format_00(price),
-             .font_size = h * 0.6f,
-             .align = TextAlign::left,
-             .effect = TextEffect::outline,
-             .effect_color = {0.5f, 0.3f, 0.02f, 0.85f}});
+  Text& number = add_label(world, price_tag, price_tag.name() + "Text",
+                           placed({0.5f, 0.5f}, {h * 1.4f, h * 0.8f}, {h * 0.32f, -6.0f}),
+                           {.text = format_00(price),
+                            .font_size = h * 0.6f,
+                            .align = TextAlign::left,
+                            .effect = TextEffect::outline,
+                            .effect_color = {0.5f, 0.3f, 0.02f, 0.85f}});
+  answer_unaffordable(world, *button.get<Button>(), price_tag, number, price);
   *tag = &price_tag;
   return button;
 }

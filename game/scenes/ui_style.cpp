@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/services/admob_banner_script.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/polygon_distance.h"
@@ -201,6 +202,35 @@ GameObject& add_card(World& world, GameObject& parent, std::string name, RectDes
       .color = card_color(color), .sprite = ui_sprite(SpriteKind::rounded_panel), .slice_scale = 1.4f});
   card.add<Animator>(AnimatorDesc{.clips = {{.kind = ClipKind::pop_in, .seconds = 0.32f, .from = 0.7f}}});
   return card;
+}
+
+GameObject& add_outcome_entrance(World& world, GameObject& panel, std::string name) {
+  panel.add<CanvasGroup>(CanvasGroupDesc{.alpha = 0.0f});
+  panel.add<Animator>(
+      AnimatorDesc{.clips = {{.kind = ClipKind::fade, .seconds = 0.25f, .delay = k_outcome_beat_seconds}}});
+  // A node of its own, so the pop plays when the panel opens and not when the shop hands the card back.
+  GameObject& entrance = ui_node(world, panel, std::move(name), fill_parent());
+  entrance.add<Animator>(AnimatorDesc{
+      .clips = {{.kind = ClipKind::pop_in, .seconds = 0.4f, .from = 0.7f, .delay = k_outcome_beat_seconds}}});
+  return entrance;
+}
+
+Text& add_wait_note(World& world, GameObject& parent, std::string name, RectDesc rect, GameObject& spinner,
+                    std::string idle) {
+  GameObject& note = ui_node(world, parent, std::move(name), rect);
+  Text& text = note.add<Text>(
+      TextDesc{.text = idle, .color = rgba8(255, 255, 255, 210), .font_size = 40.0f, .bold = false});
+  note.add<Animator>(AnimatorDesc{.clips = {{.kind = ClipKind::custom,
+                                             .step = [spinner = Ref<GameObject>(&spinner),
+                                                      text = Ref<Text>(&text), idle](Animator& a, float) {
+                                               if (!text) return;
+                                               const bool waiting = spinner && spinner->active_in_hierarchy();
+                                               text->text = !waiting ? idle
+                                                            : is_connected(a.world())
+                                                                ? "Looking for a video..."
+                                                                : "No connection";
+                                             }}}});
+  return text;
 }
 
 glm::vec4 card_color(glm::vec4 band) {

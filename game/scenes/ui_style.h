@@ -30,6 +30,8 @@ inline constexpr glm::vec4 k_ink = rgba8(40, 30, 90);  // dark text on light pil
 inline constexpr glm::vec4 k_backdrop = rgba8(30, 22, 70, 150);
 // Cards sit over other screens as well as over the scene, so they cover more than the badge does.
 inline constexpr int k_card_alpha = 242;
+// How long an outcome panel waits, once open, before it shows: the burst or the confetti plays first.
+inline constexpr float k_outcome_beat_seconds = 0.6f;
 
 // A rectangle of `size` whose pivot sits at `anchor` of the parent (0..1 each way), moved by `offset`.
 RectDesc placed(glm::vec2 anchor, glm::vec2 size, glm::vec2 offset = {0.0f, 0.0f});
@@ -66,6 +68,14 @@ void add_backdrop(GameObject& object);
 // A card in a band colour with a soft shadow; it pops in every time it is shown.
 GameObject& add_card(World& world, GameObject& parent, std::string name, RectDesc rect,
                      glm::vec4 color = k_band_violet);
+// An outcome panel's entrance: the panel stays clear for a beat, so the crash or the win plays where it
+// is seen, then fades in while the returned node (what the panel holds) pops up. The panel is active all
+// along; only its look waits.
+GameObject& add_outcome_entrance(World& world, GameObject& panel, std::string name);
+// A small line beside a video offer's waiting spinner that says why it waits ("No connection", or that a
+// video is being looked for) while the spinner shows, and `idle` otherwise.
+Text& add_wait_note(World& world, GameObject& parent, std::string name, RectDesc rect, GameObject& spinner,
+                    std::string idle = "");
 // A band colour at the cards' alpha.
 glm::vec4 card_color(glm::vec4 band);
 

@@ -34,19 +34,26 @@ bool read_set(const json& file, const char* key, AdIdentifiers& ids, std::string
   return true;
 }
 
-}  // namespace
-
-AdSettings load_ad_settings(const std::filesystem::path& path, std::string& error) {
+// The file as a JSON object; a discarded value (with `error` set) when it cannot be read as one.
+json read_settings_file(const std::filesystem::path& path, std::string& error) {
   std::ifstream in(path);
   if (!in) {
     error = "cannot open " + path.string();
-    return {};
+    return json(json::value_t::discarded);
   }
-  const json file = json::parse(in, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
+  json file = json::parse(in, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
   if (file.is_discarded() || !file.is_object()) {
     error = path.string() + " is not a JSON object";
-    return {};
+    return json(json::value_t::discarded);
   }
+  return file;
+}
+
+}  // namespace
+
+AdSettings load_ad_settings(const std::filesystem::path& path, std::string& error) {
+  const json file = read_settings_file(path, error);
+  if (file.is_discarded()) return {};
   AdSettings settings;
   if (file.contains("isTeting")) {
     if (!file["isTeting"].is_boolean()) {
@@ -64,6 +71,23 @@ AdSettings load_ad_settings(const std::filesystem::path& path, std::string& erro
     return {};
   }
   return settings;
+}
+
+std::string load_store_link(const std::filesystem::path& path, std::string& error) {
+  const json file = read_settings_file(path, error);
+  if (file.is_discarded()) return "";
+  if (!file.contains("store_url") || !file["store_url"].is_string()) {
+    error = "\"store_url\" must be a string";
+    return "";
+  }
+  return file["store_url"].get<std::string>();
+}
+
+std::string shipped_store_link() {
+  std::string error;
+  std::string link = load_store_link(asset_dir() / "settings" / "store.json", error);
+  if (!error.empty()) log_warning("store settings: " + error + "; the store page stays closed");
+  return link;
 }
 
 AdSettings shipped_ad_settings() {

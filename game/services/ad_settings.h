@@ -4,7 +4,9 @@
 // The game ships them in `settings/ads.json` under the asset folder; a missing or broken file, or a chosen
 // set with an empty identifier, leaves the defaults: the ad network's published test identifiers, with
 // the test set chosen. The two sets are never mixed.
-// It does not log the identifiers.
+// The store page's link is a setting of the same kind, in `settings/store.json` ("store_url"); a missing
+// or broken file leaves no link, and the store page does not open.
+// It does not log the identifiers, nor check the link (the device refuses what it cannot open).
 #include <filesystem>
 #include <string>
 
@@ -35,5 +37,9 @@ struct AdSettings {
 AdSettings load_ad_settings(const std::filesystem::path& path, std::string& error);
 // The settings shipped with the game (`<assets>/settings/ads.json`); a problem is logged as a warning.
 AdSettings shipped_ad_settings();
+// The store link in a settings file; "" with the reason in `error` when there is none.
+std::string load_store_link(const std::filesystem::path& path, std::string& error);
+// The link shipped with the game (`<assets>/settings/store.json`); a problem is logged as a warning.
+std::string shipped_store_link();
 
 }  // namespace sky

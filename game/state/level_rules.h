@@ -13,6 +13,10 @@ inline constexpr float k_fall_height = -5.0f;
 inline constexpr int k_level_count = 60;
 // The stored level number once every level is done.
 inline constexpr int k_all_levels_done = 61;
+// A revive puts the balls at x -0.3 and 0.3, where they overlap; waiting at the start gate they ease out
+// to this far either side of the middle, just apart, so the pair reads as two balls. The level checks
+// keep the track there clear as well.
+inline constexpr float k_revived_apart_x = 0.55f;
 
 // Decimal, zero-padded to at least two digits: 7 -> "07", 123 -> "123", -3 -> "-03".
 std::string format_00(int number);

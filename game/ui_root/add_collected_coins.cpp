@@ -3,6 +3,7 @@
 #include "game/economy/gem_balance.h"
 #include "game/economy/point_script.h"
 #include "game/ui_root/watch2_multiply.h"
+#include "platform/ui/canvas.h"
 
 namespace sky {
 namespace {
@@ -35,6 +36,9 @@ void AddCollectedCoins::WaitAndRun(float time) {
 
 Routine AddCollectedCoins::WaitAndRunSequence(float time) {
   co_await wait_seconds(time);
+  // A choice made for the player (no video to offer) can come while the panel is still held back for
+  // its entrance; the gems count where they are seen.
+  while (collectDiamond && !fully_shown(collectDiamond->game_object())) co_await wait_seconds(0.0f);
   Add_Points();
 }
 

@@ -13,6 +13,10 @@
 #include "platform/device/assets.h"
 #include "platform/device/log.h"
 
+#ifdef SKY_QUIET_ALSA
+#include <alsa/asoundlib.h>
+#endif
+
 namespace sky {
 
 namespace {
@@ -171,8 +175,26 @@ struct Audio::Impl {
   }
 };
 
+namespace {
+
+#ifdef SKY_QUIET_ALSA
+void ignore_alsa_line(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// ALSA's library prints its own lines on stderr while SDL probes for a sound card (ten of them on a
+// machine without one); the line the game logs about the outcome says what matters. SDL loads the same
+// library, so the handler set here covers its probing too.
+void quiet_sound_library() {
+#ifdef SKY_QUIET_ALSA
+  snd_lib_error_set_handler(ignore_alsa_line);
+#endif
+}
+
+}  // namespace
+
 Audio::Audio(AudioDesc desc) : impl_(std::make_unique<Impl>()) {
   impl_->clip_dir = asset_dir() / "audio";
+  quiet_sound_library();
   std::string reason = "asked to be silent";
   if (!desc.silent) {
     if (impl_->open_device()) {

@@ -104,6 +104,11 @@ struct Input::Impl {
   bool minimized = false;
   bool os_background = false;
   std::array<bool, k_key_count> keys{};
+#ifdef __ANDROID__
+  bool keyboard = false;  // a phone has none until a key arrives (a keyboard paired with it)
+#else
+  bool keyboard = true;
+#endif
   std::vector<TouchState> touches;
   std::map<SDL_JoystickID, JoystickState> joysticks;
   std::vector<SDL_JoystickID> virtual_joysticks;  // attached here, detached at the end
@@ -298,6 +303,7 @@ void Input::Impl::handle(const SDL_Event& event) {
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
+      keyboard = true;
       if (const auto key = key_of(event.key.keysym.sym)) {
         keys[static_cast<size_t>(*key)] = event.type == SDL_KEYDOWN;
       }
@@ -412,6 +418,10 @@ Touch Input::touch(int index) const {
           .position = t.position,
           .delta = t.phase == TouchPhase::Began ? glm::vec2(0.0f) : t.position - t.last_position,
           .phase = t.phase};
+}
+
+bool Input::keyboard_in_use() const {
+  return impl_->keyboard;
 }
 
 bool Input::key_held(Key key) const {

@@ -55,6 +55,8 @@ class Input final : public System {
   // The touch at `index` in the order the touches began; a canceled blank one when out of range.
   Touch touch(int index) const;
   bool key_held(Key key) const;
+  // A keyboard can steer: always on a desktop, on a phone once a key has arrived.
+  bool keyboard_in_use() const;
   int screen_width() const;
   int screen_height() const;
   void set_screen_size(int width, int height);

@@ -31,6 +31,47 @@ struct PairFilter final : btOverlapFilterCallback {
   }
 };
 
+// Whether a vertical segment from `top` down to `bottom` passes through a box or sphere body. Worked out
+// exactly: Bullet's own ray against a convex shape is an approximation that misses a long slab now and
+// then.
+bool segment_meets(const PhysicsBody& body, const btVector3& top, const btVector3& bottom) {
+  const btTransform to_local = body.bt_body->getWorldTransform().inverse();
+  const btVector3 a = to_local(top);
+  const btVector3 b = to_local(bottom);
+  if (body.shape.kind == ColliderShape::Kind::sphere) {
+    const btScalar radius = static_cast<const btSphereShape&>(*body.bt_shape).getRadius();
+    const btVector3 d = b - a;
+    const btScalar t =
+        std::clamp(-a.dot(d) / std::max(d.length2(), btScalar(1e-12)), btScalar(0), btScalar(1));
+    return (a + d * t).length2() <= radius * radius;
+  }
+  const btVector3 half = static_cast<const btBoxShape&>(*body.bt_shape).getHalfExtentsWithoutMargin();
+  btScalar enter = 0.0f, leave = 1.0f;
+  for (int axis = 0; axis < 3; ++axis) {
+    const btScalar from = a[axis], span = b[axis] - a[axis];
+    if (std::abs(span) < 1e-9f) {
+      if (from < -half[axis] || from > half[axis]) return false;
+      continue;
+    }
+    btScalar t0 = (-half[axis] - from) / span, t1 = (half[axis] - from) / span;
+    if (t0 > t1) std::swap(t0, t1);
+    enter = std::max(enter, t0);
+    leave = std::min(leave, t1);
+    if (enter > leave) return false;
+  }
+  return true;
+}
+
+// The bodies whose bounds a segment's bounds reach, as the broadphase keeps them.
+struct BoundsHits final : btBroadphaseAabbCallback {
+  std::vector<const PhysicsBody*> bodies;
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (const PhysicsBody* body = body_of(static_cast<const btCollisionObject*>(proxy->m_clientObject)))
+      bodies.push_back(body);
+    return true;
+  }
+};
+
 uint64_t pair_key(uint32_t a, uint32_t b) {
   return a < b ? (uint64_t{a} << 32) | b : (uint64_t{b} << 32) | a;
 }
@@ -113,6 +154,17 @@ void Physics::set_gravity(const glm::vec3& gravity) {
 
 size_t Physics::body_count() const {
   return impl_->in_world;
+}
+
+bool Physics::solid_below(const glm::vec3& from, float depth) const {
+  const btVector3 top = to_bt(from);
+  const btVector3 bottom = to_bt(from - glm::vec3(0.0f, depth, 0.0f));
+  BoundsHits hits;
+  impl_->broadphase.aabbTest(bottom, top, hits);
+  return std::any_of(hits.bodies.begin(), hits.bodies.end(), [&](const PhysicsBody* body) {
+    return !body->shape.is_trigger && body->shape.layer != CollisionLayer::ball && body->bt_body &&
+           segment_meets(*body, top, bottom);
+  });
 }
 
 // --- joining and leaving

@@ -13,10 +13,11 @@
 // the ball layer never touch. Colliders join the Bullet world when enabled on an active object and leave
 // it at once when switched off, deactivated or removed, also from inside a callback: from then on they
 // hear nothing, and pairs of that step that had not begun to be delivered fire nothing.
-// It does not do joints, ray casts, forces or continuous collision: a body moving more than its own size
-// in one step can pass through a thin collider. An object's scale is read when its collider joins.
-// One Physics serves one world; destroy it after the world (components still alive when it goes find
-// their links empty and do nothing). Without a physics service in the world, colliders do nothing.
+// One query: whether something solid lies straight below a point (the track under a ball's centre).
+// It does not do joints, general ray casts, forces or continuous collision: a body moving more than its own
+// size in one step can pass through a thin collider. An object's scale is read when its collider joins. One
+// Physics serves one world; destroy it after the world (components still alive when it goes find their links
+// empty and do nothing). Without a physics service in the world, colliders do nothing.
 #include <glm/glm.hpp>
 
 #include <cstdint>
@@ -74,6 +75,9 @@ class Physics final : public System {
   void set_gravity(const glm::vec3& gravity);
   // Colliders currently in the Bullet world.
   size_t body_count() const;
+  // A solid collider (not a trigger, not on the ball layer) lies straight below `from` within `depth`,
+  // as the last step left the world.
+  bool solid_below(const glm::vec3& from, float depth) const;
 
  private:
   friend class RigidBody;

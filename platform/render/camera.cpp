@@ -1,5 +1,8 @@
 #include "platform/render/camera.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/game_object.h"
@@ -51,8 +54,10 @@ glm::mat4 Camera::view() const {
 }
 
 glm::mat4 Camera::projection(float aspect) const {
-  return glm::perspective(glm::radians(settings_.fov_y_degrees), aspect, settings_.near_plane,
-                          settings_.far_plane);
+  float tan_half_y = std::tan(glm::radians(settings_.fov_y_degrees) * 0.5f);
+  const float tan_half_x_min = std::tan(glm::radians(settings_.min_fov_x_degrees) * 0.5f);
+  if (aspect > 0.0f) tan_half_y = std::max(tan_half_y, tan_half_x_min / aspect);
+  return glm::perspective(2.0f * std::atan(tan_half_y), aspect, settings_.near_plane, settings_.far_plane);
 }
 
 glm::vec3 Camera::world_to_screen(const glm::vec3& world_point, glm::vec2 window_size) const {

@@ -12,6 +12,9 @@ namespace sky {
 
 struct CameraSettings {
   float fov_y_degrees = 60.0f;  // vertical; a portrait screen is tall, so this is the wide angle
+  // The narrowest horizontal angle kept: on a screen narrow enough to go below it, the view widens (and
+  // so grows taller) until it holds this much across. 0 keeps the vertical angle on every screen.
+  float min_fov_x_degrees = 0.0f;
   float near_plane = 0.5f;
   float far_plane = 250.0f;
   // The sky is a gradient over view direction: zenith, horizon haze (the fog colour), and below.

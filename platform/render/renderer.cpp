@@ -717,7 +717,7 @@ void Renderer::Gl::build_trails(double time) {
     if (laid == 0 || s.lifetime <= 0.0f) continue;
     const size_t n = laid + 1;  // the live head at the object itself
     const auto position = [&](size_t i) {
-      return i < laid ? trail->point(i).position : trail->game_object().position();
+      return i < laid ? trail->point(i).position : trail->game_object().position() + s.offset;
     };
     const auto age = [&](size_t i) {
       return i < laid ? static_cast<float>(time - trail->point(i).time) : 0.0f;

@@ -15,7 +15,7 @@ void TrailRenderer::late_update() {
     first_ = (first_ + 1) % k_max_points;
     --count_;
   }
-  const glm::vec3 here = game_object().position();
+  const glm::vec3 here = game_object().position() + settings_.offset;
   if (count_ > 0) {
     const glm::vec3 d = here - point(count_ - 1).position;
     if (glm::dot(d, d) < settings_.min_vertex_distance * settings_.min_vertex_distance) return;

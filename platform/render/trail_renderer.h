@@ -1,7 +1,7 @@
 #pragma once
 // A fading ribbon behind a moving object: the object's world positions of the last `lifetime` seconds
-// of game time, drawn facing the camera, from `start_color` and `width` at the object to `end_color`
-// and `end_width` at the tail.
+// of game time (shifted by `offset`), drawn facing the camera, from `start_color` and `width` at the
+// object to `end_color` and `end_width` at the tail.
 // It keeps a fixed number of points (no allocation while running); when they run out the oldest go
 // first, so a very fast object gets a shorter ribbon. It does not collide or light. A teleport (a revive)
 // should call `clear` so no streak joins the old place to the new one; activating the object also clears it.
@@ -21,6 +21,7 @@ struct TrailRendererSettings {
   float end_width = 0.0f;
   float lifetime = 0.45f;             // seconds a point stays
   float min_vertex_distance = 0.15f;  // a new point once the object has moved this far
+  glm::vec3 offset{0.0f};             // from the object's position to where the ribbon runs, in world units
 };
 
 class TrailRenderer final : public ComponentOf<TrailRenderer> {

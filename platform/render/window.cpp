@@ -73,6 +73,12 @@ Window::Window(std::unique_ptr<Native> native) : native_(std::move(native)) {}
 
 Window::~Window() = default;
 
+int Window::refresh_hz() const {
+  SDL_DisplayMode mode{};
+  if (SDL_GetWindowDisplayMode(native_->window, &mode) != 0) return 0;
+  return mode.refresh_rate;
+}
+
 glm::ivec2 Window::size() const {
   glm::ivec2 size{0};
   SDL_GetWindowSize(native_->window, &size.x, &size.y);

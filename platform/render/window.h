@@ -41,6 +41,8 @@ class Window final {
   // How the 3D scene is wanted: multisampled, not, or as suits the driver.
   Multisample multisample() const { return multisample_; }
   bool vsync() const { return vsync_; }
+  // The refresh rate of the display the window is on, in frames a second; 0 when the display says none.
+  int refresh_hz() const;
   // Shows the frame drawn since the last call.
   void swap();
 

@@ -59,7 +59,12 @@ void Animator::on_enable() {
 void Animator::update() {
   const float dt = world().delta_time();
   time_ += dt;
-  for (size_t i = 0; i < clips_.size(); ++i) apply(i, dt);
+  for (size_t i = 0; i < clips_.size(); ++i) {
+    const AnimatorClip& clip = clips_[i];
+    const bool delayed = clip.kind == ClipKind::fade || clip.kind == ClipKind::pop_in;
+    // Only the part of this frame past the delay moves the clip.
+    apply(i, delayed ? std::clamp(time_ - clip.delay, 0.0f, dt) : dt);
+  }
 }
 
 void Animator::apply(size_t clip_index, float dt) {

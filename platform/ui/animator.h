@@ -6,7 +6,8 @@
 // - pulse: while a parameter is 1, the object's `RectTransform` beats in scale; back to rest at 0;
 // - pop_in: each time it is enabled, the scale grows from `from` to 1 with a little overshoot;
 // - custom: a callback each frame, for anything else (the runner rig's win animation).
-// Fades start from `from` whenever the animator is enabled. A parameter never set reads 0.
+// Fades start from `from` whenever the animator is enabled. A parameter never set reads 0. A fade or a
+// pop_in with a `delay` holds its starting look for that long after each enable before it moves.
 // It does not blend clips, keep keyframes or fire events.
 #include <functional>
 #include <string>
@@ -29,6 +30,7 @@ struct AnimatorClip {
   float from = 0.0f;        // fade: alpha at parameter 0 and on enable; pop_in: the starting scale
   float to = 1.0f;          // fade: alpha at parameter 1, or where a fade on enable ends
   float amount = 0.15f;     // pulse: extra scale at the top of a beat
+  float delay = 0.0f;       // fade and pop_in: seconds held at the start after each enable
   std::function<void(Animator&, float delta_seconds)> step{};  // custom
 };
 

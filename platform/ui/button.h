@@ -47,6 +47,7 @@ class Button final : public ComponentOf<Button> {
   friend class Ui;
   float press_ = 0.0f;  // 0 at rest, 1 fully squashed
   bool held_ = false;
+  bool squeezing_ = false;  // a press under way goes all the way in, however short the tap
 };
 
 // An operation of a component as a button's callable; it does nothing once the component is gone.

@@ -44,6 +44,9 @@ class CanvasGroup final : public ComponentOf<CanvasGroup> {
   float alpha;
 };
 
+// The object is active and no fade over it (its own or an ancestor's group) holds it below full.
+bool fully_shown(const GameObject& object);
+
 struct RectDesc {
   glm::vec2 anchor_min{0.5f};
   glm::vec2 anchor_max{0.5f};

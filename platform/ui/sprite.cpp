@@ -326,6 +326,13 @@ float vibration(Vec p) {
   return d;
 }
 
+// An icon struck through from corner to corner, with a gap cut round the stroke so it reads on any size.
+template <class Icon>
+float struck(Vec p, Icon draw) {
+  const float stroke = capsule(p, Vec(-0.72f, -0.72f), Vec(0.72f, 0.72f), 0.085f);
+  return join(cut(draw(p), stroke - 0.09f), stroke);
+}
+
 float restart(Vec p) {
   constexpr float radius = 0.55f, end = 290.0f;
   float d = arc(p, Vec(0.0f), radius, 0.13f, 0.0f, end);
@@ -383,6 +390,12 @@ Sprite make(SpriteKind kind) {
       return icon(music);
     case SpriteKind::vibration:
       return icon(vibration);
+    case SpriteKind::speaker_off:
+      return icon([](Vec p) { return struck(p, speaker); });
+    case SpriteKind::music_off:
+      return icon([](Vec p) { return struck(p, music); });
+    case SpriteKind::vibration_off:
+      return icon([](Vec p) { return struck(p, vibration); });
     case SpriteKind::close:
       return icon([](Vec p) {
         return join(capsule(p, Vec(-0.5f, -0.5f), Vec(0.5f, 0.5f), 0.15f),

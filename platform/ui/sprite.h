@@ -40,6 +40,9 @@ enum class SpriteKind {
   speaker,
   music,
   vibration,
+  speaker_off,  // the same icons struck through, for a setting that is off
+  music_off,
+  vibration_off,
   close,
   video,
   restart,

@@ -15,7 +15,7 @@ namespace sky {
 namespace {
 
 // Taps land on what the finger saw: press squash is drawn, but hit-testing keeps the resting rectangle.
-constexpr glm::vec2 k_squash{0.05f, -0.09f};
+constexpr glm::vec2 k_squash{0.07f, -0.11f};
 constexpr float k_press_in_seconds = 0.05f;
 constexpr float k_press_out_seconds = 0.12f;
 
@@ -48,6 +48,15 @@ glm::vec4 place(const RectTransform& t, const glm::vec4& parent, glm::vec2 unit)
 }
 
 }  // namespace
+
+bool fully_shown(const GameObject& object) {
+  if (!object.active_in_hierarchy()) return false;
+  for (const GameObject* at = &object; at; at = at->parent()) {
+    const auto* group = at->get<CanvasGroup>();
+    if (group && group->enabled() && group->alpha < 1.0f) return false;
+  }
+  return true;
+}
 
 float canvas_scale(glm::vec2 window_size, glm::vec2 reference_resolution) {
   if (reference_resolution.x <= 0.0f || reference_resolution.y <= 0.0f) return 1.0f;
@@ -178,7 +187,9 @@ void Ui::walk(GameObject& object, Walk w, Layer* layer) {
   const glm::vec4 hit_rect = rect;
   auto* button = object.get<Button>();
   if (button && button->enabled()) {
-    const float target = button->held_ ? 1.0f : 0.0f;
+    // A quick tap lets go within a frame or two; its squash still plays whole, so every press is seen.
+    if (button->press_ >= 1.0f) button->squeezing_ = false;
+    const float target = button->held_ || button->squeezing_ ? 1.0f : 0.0f;
     const float rate = w.delta_seconds / (target > button->press_ ? k_press_in_seconds : k_press_out_seconds);
     button->press_ = target > button->press_ ? std::min(target, button->press_ + rate)
                                              : std::max(target, button->press_ - rate);
@@ -312,6 +323,7 @@ void Ui::touch_began(int64_t id, glm::vec2 position) {
   if (!target || !target->button || !target->button->accepts_taps()) return;
   held_[id] = target->button;
   target->button->held_ = true;
+  target->button->squeezing_ = true;
 }
 
 void Ui::touch_ended(int64_t id, glm::vec2 position, bool canceled) {

@@ -61,6 +61,20 @@ TEST_F(AdSettingsFile, AbsentKeysKeepTheirDefaults) {
   EXPECT_EQ(s.test.rewarded, AdSettings{}.test.rewarded);
 }
 
+TEST_F(AdSettingsFile, TheStoreLinkIsReadOrAbsentWithAReason) {
+  struct Case {
+    const char* text;
+    const char* link;
+  };
+  for (const Case c : {Case{R"({"store_url": "market://details?id=x"})", "market://details?id=x"},
+                       Case{R"({"store_url": 5})", ""}, Case{"{}", ""}, Case{"[", ""}}) {
+    std::ofstream(path) << c.text;
+    error.clear();
+    EXPECT_EQ(load_store_link(path, error), c.link) << c.text;
+    EXPECT_EQ(error.empty(), std::string(c.link) != "") << c.text;
+  }
+}
+
 TEST(ShippedAdSettings, TheFileTheBuildCopiesReadsCleanly) {
   std::string error;
   const AdSettings s = load_ad_settings(fs::path(SKYDUO_ASSETS_DIR) / "settings" / "ads.json", error);

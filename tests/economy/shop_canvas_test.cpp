@@ -120,5 +120,26 @@ TEST_F(ShopCanvasTest, SkinAndThemeBoughtThroughTheButtonsCountDown) {
   EXPECT_EQ(pref(k_game_theme), 2);
 }
 
+// A price out of reach is answered: the press buys nothing, and the tag says how many gems are missing
+// for a moment; a price in reach says nothing.
+TEST_F(ShopCanvasTest, APressOnAPriceOutOfReachSaysHowManyGemsAreMissing) {
+  set(k_jems_value, 50);
+  open();
+  const auto& note = *named("Button_02PriceShort").get<Text>();
+  on_page("BallsShop", "Button_02").get<Button>()->click();
+  frames(1);
+  EXPECT_EQ(note.text, "NEED 40");
+  EXPECT_FALSE(named("Button_02PriceText").get<Text>()->enabled()) << "the note stands in the price's place";
+  EXPECT_EQ(pref(k_ball_02_purchased), 0);
+  EXPECT_EQ(pref(k_jems_value), 50);
+  frames(90);
+  EXPECT_EQ(note.text, "") << "for a moment only";
+  EXPECT_TRUE(named("Button_02PriceText").get<Text>()->enabled());
+
+  set(k_jems_value, 500);
+  frames(1);
+  EXPECT_EQ(named("Button_01PriceShort").get<Text>()->text, "");
+}
+
 }  // namespace
 }  // namespace sky::test

@@ -113,6 +113,48 @@ INSTANTIATE_TEST_SUITE_P(Runner, ObstacleHit,
                                            ObstacleCase{"unknown_theme", 9, 0, nullptr, {100}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A gap crossed on two bridges, one under each ball's lane. Held at its outer limit, the left ball's
+// centre passes over nothing while its side still overlaps its bridge: it falls rather than riding the
+// bridge's edge across the void.
+struct GapCase {
+  const char* name;
+  bool hold_left;
+  bool lost;
+};
+
+class GapCrossing : public ContactTest, public ::testing::WithParamInterface<GapCase> {};
+
+TEST_P(GapCrossing, ABallWhoseCentreLeavesTheTrackFalls) {
+  LevelData level = small_level();
+  level.finish.position.z = 30.0f;
+  level.track = {{.position = {0.0f, 0.2f, 2.5f}, .size = {5.2f, 0.5f, 15.0f}},
+                 {.position = {-1.303f, 0.2f, 11.2f}, .size = {1.178f, 0.5f, 2.4f}},
+                 {.position = {0.916f, 0.2f, 11.2f}, .size = {1.178f, 0.5f, 2.4f}},
+                 {.position = {0.0f, 0.2f, 26.2f}, .size = {5.2f, 0.5f, 27.6f}}};
+  build(level);
+  if (GetParam().hold_left) input.inject_key(Key::A, true);
+  go();
+  run_for(4.0);
+  EXPECT_EQ(PlayerFollower::isGameOver, GetParam().lost);
+  EXPECT_EQ(ball("PLayer_Left").position().y < PlayerController::k_fall_height, GetParam().lost);
+  EXPECT_NEAR(ball("PLayer_Right").position().y, k_low_rest_height, 0.05f)
+      << "the right ball crossed on its bridge";
+
+  // Back at the start gate, as after a revive: the fallen ball stands on the track again.
+  input.inject_key(Key::A, false);
+  GameObject& left = ball("PLayer_Left");
+  left.set_position({-0.3f, k_low_rest_height, left.position().z});
+  PlayerFollower::isGameOver = false;
+  PlayerController::isHandTouched = false;
+  frames(1);
+  EXPECT_TRUE(left.get<SphereCollider>()->enabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Runner, GapCrossing,
+                         ::testing::Values(GapCase{"held_at_the_outer_limit", true, true},
+                                           GapCase{"left_in_its_lane", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct ZoneCase {
   const char* name;
   ZoneKind kind;

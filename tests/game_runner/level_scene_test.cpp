@@ -50,6 +50,7 @@ TEST_F(LevelSceneTest, LevelOneHasTheWholeContract) {
   EXPECT_FLOAT_EQ(controller.forwSpeed, 6.0f);
   ASSERT_NE(rig.get<Animator>(), nullptr);
   EXPECT_FALSE(rig.get<Animator>()->enabled()) << "the win animation waits";
+  EXPECT_NE(world.find_any("HandKeysText"), nullptr) << "a desktop's keyboard is named in the hint";
 
   struct BallSide {
     const char* name;

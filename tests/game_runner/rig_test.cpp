@@ -1,6 +1,7 @@
 // The runner rig: the start gate, forward motion, key steering and the fall check.
 #include "game/runner/player_follower.h"
 #include "game/runner/runner_rig.h"
+#include "game/state/level_rules.h"
 #include "platform/physics/rigid_body.h"
 #include "tests/game_runner/fixture.h"
 
@@ -31,6 +32,31 @@ class RigTest : public RunnerTest {
   GameObject* right = nullptr;
   PlayerController* controller = nullptr;
 };
+
+// A revive leaves the balls overlapping at -0.3 and 0.3; at the closed gate they ease just apart, and
+// balls already further out (a level's start) stay where they are.
+TEST_F(RigTest, AtTheClosedGateTheRevivedPairEasesApartToReadAsTwo) {
+  struct Case {
+    float from;
+    float to;
+  };
+  for (const Case c : {Case{0.3f, k_revived_apart_x}, Case{1.2f, 1.2f}}) {
+    left->set_position({-c.from, 0.9f, 0.0f});
+    right->set_position({c.from, 0.9f, 0.0f});
+    run_for(0.1);
+    EXPECT_LT(std::abs(right->position().x), c.to + 1e-5f);
+    run_for(0.5);
+    EXPECT_FLOAT_EQ(left->position().x, -c.to) << c.from;
+    EXPECT_FLOAT_EQ(right->position().x, c.to) << c.from;
+  }
+  EXPECT_GT(2.0f * k_revived_apart_x, 2.0f * 0.45f) << "the balls' radius";
+
+  // Once the run is under way nothing pulls them apart.
+  controller->HandTouchCanavas();
+  right->set_position({0.3f, 0.9f, 0.0f});
+  frames(2);
+  EXPECT_FLOAT_EQ(right->position().x, 0.3f);
+}
 
 struct StartCase {
   const char* name;

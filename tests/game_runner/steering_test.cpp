@@ -77,7 +77,7 @@ TEST_P(TouchTable, EachBallFollowsItsFingerOnlyOnItsOwnHalf) {
   const float x0 = left->position().x, x1 = right->position().x;
   GetParam().last(input);
   frame();
-  const float per_pixel = static_cast<float>(k_frame) * k_gain;
+  const float per_pixel = k_gain / 60.0f * 540.0f / 1080.0f;
   EXPECT_NEAR(left->position().x - x0, GetParam().left_dx * per_pixel, 1e-4f);
   EXPECT_NEAR(right->position().x - x1, GetParam().right_dx * per_pixel, 1e-4f);
 }
@@ -112,6 +112,53 @@ INSTANTIATE_TEST_SUITE_P(
                                 0,
                                 40}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A drag moves the ball by the finger's movement, whatever the frame rate: a finger sliding 40 pixels
+// in one second on a 540-wide screen with the levels' gain of 0.5 moves the ball 1/3 at every rate.
+struct RateCase {
+  int fps;
+};
+
+class DragRateTable : public SteeringTest, public ::testing::WithParamInterface<RateCase> {};
+
+TEST_P(DragRateTable, TheSameDragMovesTheBallAsFarAtEveryFrameRate) {
+  input.set_screen_size(540, 960);
+  left->get<MyTochLeftScript>()->speed = 0.5f;
+  PlayerController::isHandTouched = true;
+  const int fps = GetParam().fps;
+  const double dt = 1.0 / fps;
+  input.inject_touch_down(0, 100.0f, k_y);
+  frames(1, dt);
+  const float x0 = left->position().x;
+  for (int i = 1; i <= fps; ++i) {
+    input.inject_touch_move(0, 100.0f + 40.0f * static_cast<float>(i) / static_cast<float>(fps), k_y);
+    frames(1, dt);
+  }
+  EXPECT_NEAR(left->position().x - x0, 1.0f / 3.0f, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runner, DragRateTable, ::testing::Values(RateCase{30}, RateCase{60}, RateCase{120}),
+                         [](const auto& info) { return std::to_string(info.param.fps) + "_fps"; });
+
+TEST_F(SteeringTest, TheSameShareOfTheScreenWidthMovesTheBallAsFarOnEveryScreen) {
+  PlayerController::isHandTouched = true;
+  float moved[2] = {};
+  const int widths[2] = {540, 1080};
+  for (int i = 0; i < 2; ++i) {
+    const float w = static_cast<float>(widths[i]);
+    input.set_screen_size(widths[i], widths[i] * 16 / 9);
+    input.inject_touch_down(0, 0.1f * w, k_y);
+    frame();
+    const float x0 = left->position().x;
+    input.inject_touch_move(0, 0.2f * w, k_y);  // a tenth of the width, on the left half
+    frame();
+    moved[i] = left->position().x - x0;
+    input.inject_touch_up(0);
+    frame();
+  }
+  EXPECT_GT(moved[0], 0.0f);
+  EXPECT_NEAR(moved[0], moved[1], 1e-4f);
+}
 
 TEST_F(SteeringTest, BeforeTheFirstInputTouchesMoveNothingButClampAndLevelKeepingRun) {
   world.find("Player")->get<PlayerController>()->set_enabled(false);  // nothing opens the gate

@@ -16,6 +16,8 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/sprite.h"
 #include "platform/ui/ui.h"
 #include "tests/game_ui/fixture.h"
 
@@ -128,10 +130,15 @@ TEST_F(BootSceneTest, SettingsOpenToggleAndClose) {
   ASSERT_TRUE(tap("SettinButton"));
   EXPECT_TRUE(shown("Setting_Panle"));
   EXPECT_TRUE(shown("music_selected"));
+  const auto* icon = world.find("music_selectedButtonIcon")->get<Image>();
+  ASSERT_NE(icon->sprite.texture, nullptr);
+  EXPECT_EQ(icon->sprite.texture, ui_sprite(SpriteKind::music).texture);
   ASSERT_TRUE(tap("MusicButton"));
   EXPECT_EQ(pref(k_game_music), 1);
   frames(1);
   EXPECT_FALSE(shown("music_selected"));
+  EXPECT_EQ(icon->sprite.texture, ui_sprite(SpriteKind::music_off).texture)
+      << "the off state has its own icon";
   ASSERT_TRUE(tap("SoundUIManager.CloseButton"));
   EXPECT_FALSE(shown("Setting_Panle"));
 }
@@ -145,6 +152,56 @@ TEST_F(BootSceneTest, ShopOpensOverTheStartScreenAndCloses) {
   EXPECT_NE(ui.button_at(play->center), play->button);  // the shop covers the start screen
   ASSERT_TRUE(tap("ShopButtonScript.CloseButton"));
   EXPECT_FALSE(shown("Shope_Canvas"));
+}
+
+// The crash or the win plays in the clear first: the outcome panel is open at once for the rules and the
+// automation, but shows only after the beat, and the shop handing the card back does not replay it.
+TEST_F(BootSceneTest, AnOutcomePanelIsOpenAtOnceAndShowsAfterABeat) {
+  struct Case {
+    const char* panel;
+    const char* entrance;
+    void (StartCanvasButtonScript::*open)();
+  };
+  for (const Case c :
+       {Case{"Game_Over_Panle", "GameOverEntrance", &StartCanvasButtonScript::Game_Over},
+        Case{"Game_Complete_Panle", "GameCompleteEntrance", &StartCanvasButtonScript::Game_Complete}}) {
+    world.load_scene(0);
+    run_for(4.5);
+    auto* root = world.find_component<StartCanvasButtonScript>("UI");
+    ASSERT_NE(root, nullptr);
+    root->Game_playing();  // a run under way: the start screen is gone
+    (root->*c.open)();
+    frames(1);
+    ASSERT_TRUE(shown(c.panel)) << c.panel;
+    const auto* group = world.find(c.panel)->get<CanvasGroup>();
+    const GameObject* entrance = world.find(c.entrance);
+    ASSERT_TRUE(group && entrance) << c.panel;
+    const auto& look = *group;
+    const auto& pop = *entrance->get<RectTransform>();
+    run_for(0.5);
+    EXPECT_EQ(look.alpha, 0.0f) << c.panel;
+    EXPECT_LT(pop.scale.x, 1.0f);
+    run_for(0.6);
+    EXPECT_EQ(look.alpha, 1.0f) << c.panel;
+    EXPECT_EQ(pop.scale, glm::vec2(1.0f));
+
+    ASSERT_TRUE(tap("ShopButton"));
+    ASSERT_TRUE(shown("Shope_Canvas"));
+    run_for(1.0);
+    ASSERT_TRUE(tap("ShopButtonScript.CloseButton"));
+    EXPECT_EQ(look.alpha, 1.0f) << c.panel;
+    EXPECT_EQ(pop.scale, glm::vec2(1.0f));
+  }
+}
+
+TEST_F(BootSceneTest, TheRunsProgressBarIsHiddenOverTheStartScreen) {
+  run_for(4.5);
+  const auto* bar = world.find("LevelProgress")->get<CanvasGroup>();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->alpha, 0.0f);
+  world.find_component<StartCanvasButtonScript>("UI")->Game_playing();  // a run closes the start screen
+  run_for(0.5);
+  EXPECT_EQ(bar->alpha, 1.0f);
 }
 
 TEST_F(BootSceneTest, NoButtonSitsInTheBannerStrip) {

@@ -82,103 +82,113 @@ TEST_P(LevelCheckCases, FindsTheFault) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LevelCheckCases,
-    testing::Values(CheckCase{"block_leaving_a_way",
-                              [](LevelData& l) { l.obstacles.push_back(block(-2.6f, -1.4f, 80.0f, l)); }, ""},
-                    CheckCase{"wall_across_a_lane",
-                              [](LevelData& l) { l.obstacles.push_back(block(-2.6f, -0.1f, 80.0f, l)); },
-                              "left ball: no way on at z 79"},
-                    CheckCase{"blocks_too_close_to_steer_between",
-                              [](LevelData& l) {
-                                l.obstacles.push_back(block(-2.6f, -1.4f, 80.0f, l));
-                                l.obstacles.push_back(block(-0.9f, -0.3f, 81.6f, l));
-                              },
-                              "left ball: no way on"},
-                    // A revive after the first block puts the left ball at -0.3 right in front of the second.
-                    CheckCase{"revive_lands_before_a_block_in_the_middle",
-                              [](LevelData& l) {
-                                l.obstacles.push_back(block(-2.6f, -1.4f, 80.0f, l));
-                                l.obstacles.push_back(block(-0.9f, -0.3f, 86.5f, l));
-                              },
-                              "obstacles[0] (static): a revive lands at z"},
-                    CheckCase{"no_revive_zone_first_asks_nothing",
-                              [](LevelData& l) {
-                                l.obstacles.push_back(block(-2.6f, -1.4f, 80.0f, l));
-                                l.obstacles.push_back(block(-0.9f, -0.3f, 86.5f, l));
-                                l.zones.push_back(zone(ZoneKind::nowatch, 75.0f));
-                              },
-                              ""},
-                    CheckCase{"no_revive_zone_a_ball_can_miss_counts_for_nothing",
-                              [](LevelData& l) {
-                                l.obstacles.push_back(block(-2.6f, -1.4f, 80.0f, l));
-                                l.obstacles.push_back(block(-0.9f, -0.3f, 86.5f, l));
-                                l.zones.push_back(zone(ZoneKind::nowatch_collider, 75.0f, 1.0f));
-                              },
-                              "a revive lands at z"},
-                    CheckCase{"shuttle_counts_with_its_whole_sweep",
-                              [](LevelData& l) {
-                                Obstacle o = block(-1.6f, -0.8f, 80.0f, l);
-                                o.kind = ObstacleKind::shuttle;
-                                o.from = {-2.6f, o.position.y, 80.0f};
-                                o.to = {0.0f, o.position.y, 80.0f};
-                                l.obstacles.push_back(o);
-                              },
-                              "left ball: no way on at z 79"},
-                    CheckCase{"spinner_counts_with_its_whole_disc",
-                              [](LevelData& l) {
-                                Obstacle o;
-                                o.kind = ObstacleKind::spinner;
-                                o.position = {0.0f, 2.0f, 80.0f};
-                                o.size = {4.0f, 0.25f, 0.3f};
-                                o.speed = 90.0f;
-                                l.obstacles.push_back(o);
-                              },
-                              "ball: no way on at z 79"},
-                    CheckCase{"gap_with_bridges_and_track_after",
-                              [](LevelData& l) { gap_with_bridges(l, 50.0f); }, ""},
-                    CheckCase{"fall_revive_lands_past_the_track",
-                              [](LevelData& l) {
-                                gap_with_bridges(l, 50.0f);
-                                l.track.back() = {{0.0f, 0.2f, 96.0f}, {5.2f, 0.5f, 6.0f}, 0.0f};
-                                l.track.push_back({{-1.2f, 0.2f, 112.0f}, {1.0f, 0.5f, 26.0f}, 0.0f});
-                                l.track.push_back({{1.2f, 0.2f, 112.0f}, {1.0f, 0.5f, 26.0f}, 0.0f});
-                              },
-                              "ball falls at z"},
-                    CheckCase{"gate_opens_as_the_balls_arrive",
-                              [](LevelData& l) {
-                                Zone gate = zone(ZoneKind::longpath, 80.0f);
-                                gate.enemy = Box{{0.0f, 1.05f, 86.0f}, {5.2f, 1.2f, 0.5f}};
-                                l.zones.push_back(gate);
-                              },
-                              ""},
-                    CheckCase{"gate_zone_a_ball_can_miss",
-                              [](LevelData& l) {
-                                Zone gate = zone(ZoneKind::longpath, 80.0f, 1.0f);
-                                gate.enemy = Box{{0.0f, 1.05f, 86.0f}, {5.2f, 1.2f, 0.5f}};
-                                l.zones.push_back(gate);
-                              },
-                              "zones[0]: a ball can miss this gate's zone"},
-                    CheckCase{"nothing_may_end_a_run_in_the_calm_start",
-                              [](LevelData& l) { l.obstacles.push_back(block(-2.6f, -1.4f, 40.0f, l)); },
-                              "within the calm first 10 s"},
-                    CheckCase{"slope_where_the_camera_keeps_its_height",
-                              [](LevelData& l) { l.track[0].slope = 3.0f; }, "track[0]: must be flat"},
-                    CheckCase{"a_step_up_cannot_be_climbed",
-                              [](LevelData& l) {
-                                l.level = 25;
-                                l.track[0] = {{0.0f, 0.2f, 41.0f}, {5.2f, 0.5f, 98.0f}, 0.0f};
-                                l.track.push_back({{0.0f, 0.6f, 115.0f}, {5.2f, 0.5f, 50.0f}, 0.0f});
-                              },
-                              "a ball cannot climb a step"},
-                    CheckCase{"gem_inside_an_obstacle",
-                              [](LevelData& l) {
-                                l.obstacles.push_back(block(-2.6f, -1.4f, 80.0f, l));
-                                l.gems.push_back({{-2.0f, 1.0f, 80.0f}, false});
-                              },
-                              "gems[0]: no ball can take it and still reach the finish"},
-                    CheckCase{"start_off_the_resting_height", [](LevelData& l) { l.start.position.y = 1.4f; },
-                              "start.position.y: must be 0.9"},
-                    CheckCase{"too_short_a_run", [](LevelData& l) { l.tunables.forwSpeed = 20.0f; },
-                              "length: the run lasts 6.0 s"}),
+    testing::Values(
+        CheckCase{"block_leaving_a_way",
+                  [](LevelData& l) { l.obstacles.push_back(block(-2.6f, -1.4f, 80.0f, l)); }, ""},
+        // The start lane is at x -1.2; the block's reach is its edge widened by the ball's radius.
+        CheckCase{"block_missing_a_resting_ball_by_a_hair",
+                  [](LevelData& l) { l.obstacles.push_back(block(-2.6f, -1.66f, 80.0f, l)); },
+                  "obstacles[0] (static): its reach ends 0.010 from x -1.20, where the left ball"},
+        CheckCase{"block_catching_a_resting_ball_by_a_hair",
+                  [](LevelData& l) { l.obstacles.push_back(block(-2.6f, -1.64f, 80.0f, l)); },
+                  "obstacles[0] (static): its reach ends 0.010 from x -1.20"},
+        CheckCase{"block_a_hair_from_a_ball_held_at_its_limit",
+                  [](LevelData& l) { l.obstacles.push_back(block(1.0f, 1.64f, 80.0f, l)); },
+                  "from x 2.10, where the right ball can be left"},
+        CheckCase{"wall_across_a_lane",
+                  [](LevelData& l) { l.obstacles.push_back(block(-2.6f, -0.1f, 80.0f, l)); },
+                  "left ball: no way on at z 79"},
+        CheckCase{"blocks_too_close_to_steer_between",
+                  [](LevelData& l) {
+                    l.obstacles.push_back(block(-2.6f, -1.4f, 80.0f, l));
+                    l.obstacles.push_back(block(-0.9f, -0.3f, 81.6f, l));
+                  },
+                  "left ball: no way on"},
+        // A revive after the first block puts the left ball at -0.3 right in front of the second.
+        CheckCase{"revive_lands_before_a_block_in_the_middle",
+                  [](LevelData& l) {
+                    l.obstacles.push_back(block(-2.6f, -1.4f, 80.0f, l));
+                    l.obstacles.push_back(block(-0.9f, -0.3f, 86.5f, l));
+                  },
+                  "obstacles[0] (static): a revive lands at z"},
+        CheckCase{"no_revive_zone_first_asks_nothing",
+                  [](LevelData& l) {
+                    l.obstacles.push_back(block(-2.6f, -1.4f, 80.0f, l));
+                    l.obstacles.push_back(block(-0.9f, -0.3f, 86.5f, l));
+                    l.zones.push_back(zone(ZoneKind::nowatch, 75.0f));
+                  },
+                  ""},
+        CheckCase{"no_revive_zone_a_ball_can_miss_counts_for_nothing",
+                  [](LevelData& l) {
+                    l.obstacles.push_back(block(-2.6f, -1.4f, 80.0f, l));
+                    l.obstacles.push_back(block(-0.9f, -0.3f, 86.5f, l));
+                    l.zones.push_back(zone(ZoneKind::nowatch_collider, 75.0f, 1.0f));
+                  },
+                  "a revive lands at z"},
+        CheckCase{"shuttle_counts_with_its_whole_sweep",
+                  [](LevelData& l) {
+                    Obstacle o = block(-1.6f, -0.8f, 80.0f, l);
+                    o.kind = ObstacleKind::shuttle;
+                    o.from = {-2.6f, o.position.y, 80.0f};
+                    o.to = {0.0f, o.position.y, 80.0f};
+                    l.obstacles.push_back(o);
+                  },
+                  "left ball: no way on at z 79"},
+        CheckCase{"spinner_counts_with_its_whole_disc",
+                  [](LevelData& l) {
+                    Obstacle o;
+                    o.kind = ObstacleKind::spinner;
+                    o.position = {0.0f, 2.0f, 80.0f};
+                    o.size = {4.0f, 0.25f, 0.3f};
+                    o.speed = 90.0f;
+                    l.obstacles.push_back(o);
+                  },
+                  "ball: no way on at z 79"},
+        CheckCase{"gap_with_bridges_and_track_after", [](LevelData& l) { gap_with_bridges(l, 50.0f); }, ""},
+        CheckCase{"fall_revive_lands_past_the_track",
+                  [](LevelData& l) {
+                    gap_with_bridges(l, 50.0f);
+                    l.track.back() = {{0.0f, 0.2f, 96.0f}, {5.2f, 0.5f, 6.0f}, 0.0f};
+                    l.track.push_back({{-1.2f, 0.2f, 112.0f}, {1.0f, 0.5f, 26.0f}, 0.0f});
+                    l.track.push_back({{1.2f, 0.2f, 112.0f}, {1.0f, 0.5f, 26.0f}, 0.0f});
+                  },
+                  "ball falls at z"},
+        CheckCase{"gate_opens_as_the_balls_arrive",
+                  [](LevelData& l) {
+                    Zone gate = zone(ZoneKind::longpath, 80.0f);
+                    gate.enemy = Box{{0.0f, 1.05f, 86.0f}, {5.2f, 1.2f, 0.5f}};
+                    l.zones.push_back(gate);
+                  },
+                  ""},
+        CheckCase{"gate_zone_a_ball_can_miss",
+                  [](LevelData& l) {
+                    Zone gate = zone(ZoneKind::longpath, 80.0f, 1.0f);
+                    gate.enemy = Box{{0.0f, 1.05f, 86.0f}, {5.2f, 1.2f, 0.5f}};
+                    l.zones.push_back(gate);
+                  },
+                  "zones[0]: a ball can miss this gate's zone"},
+        CheckCase{"nothing_may_end_a_run_in_the_calm_start",
+                  [](LevelData& l) { l.obstacles.push_back(block(-2.6f, -1.4f, 40.0f, l)); },
+                  "within the calm first 10 s"},
+        CheckCase{"slope_where_the_camera_keeps_its_height", [](LevelData& l) { l.track[0].slope = 3.0f; },
+                  "track[0]: must be flat"},
+        CheckCase{"a_step_up_cannot_be_climbed",
+                  [](LevelData& l) {
+                    l.level = 25;
+                    l.track[0] = {{0.0f, 0.2f, 41.0f}, {5.2f, 0.5f, 98.0f}, 0.0f};
+                    l.track.push_back({{0.0f, 0.6f, 115.0f}, {5.2f, 0.5f, 50.0f}, 0.0f});
+                  },
+                  "a ball cannot climb a step"},
+        CheckCase{"gem_inside_an_obstacle",
+                  [](LevelData& l) {
+                    l.obstacles.push_back(block(-2.6f, -1.4f, 80.0f, l));
+                    l.gems.push_back({{-2.0f, 1.0f, 80.0f}, false});
+                  },
+                  "gems[0]: no ball can take it and still reach the finish"},
+        CheckCase{"start_off_the_resting_height", [](LevelData& l) { l.start.position.y = 1.4f; },
+                  "start.position.y: must be 0.9"},
+        CheckCase{"too_short_a_run", [](LevelData& l) { l.tunables.forwSpeed = 20.0f; },
+                  "length: the run lasts 6.0 s"}),
     [](const testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
 
 TEST(LevelCheck, ARevivePlacesTheBallsThreeAndAHalfAheadOnTheHighTrack) {

@@ -56,6 +56,26 @@ INSTANTIATE_TEST_SUITE_P(Physics, TriggerEnter,
                          ::testing::Values(TriggerCase{"zone", false}, TriggerCase{"gem", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// What a ball stands on: only solid colliders straight below the point count, not triggers or balls.
+TEST_F(PhysicsTest, SolidBelowSeesTheTrackButNotTriggersOrBalls) {
+  track("Ground", -5.0f, 5.0f);  // x -2.6 to 2.6, top at 0.45
+  box("Zone", {6.0f, 0.2f, 0.0f}, {2.0f, 0.5f, 2.0f}, {.is_trigger = true});
+  ball("Other", {-6.0f, 0.0f, 0.0f});
+  frames(1);
+  struct Case {
+    glm::vec3 from;
+    float depth;
+    bool solid;
+  };
+  for (const Case c :
+       {Case{{0.0f, k_resting_y, 0.0f}, 1.0f, true}, Case{{2.5f, k_resting_y, 4.9f}, 1.0f, true},
+        Case{{2.7f, k_resting_y, 0.0f}, 1.0f, false}, Case{{0.0f, k_resting_y, 5.2f}, 1.0f, false},
+        Case{{0.0f, 3.0f, 0.0f}, 1.0f, false}, Case{{6.0f, k_resting_y, 0.0f}, 1.0f, false},
+        Case{{-6.0f, 2.0f, 0.0f}, 3.0f, false}})
+    EXPECT_EQ(physics.solid_below(c.from, c.depth), c.solid)
+        << c.from.x << " " << c.from.y << " " << c.from.z;
+}
+
 // --- colliders that left the world
 
 TEST_F(PhysicsTest, SwitchedOffBoxStopsTouchingAtOnceAndFiresNothing) {

@@ -76,5 +76,25 @@ TEST(CameraView, LooksAlongForwardWithPlusXOnTheRight) {
   EXPECT_LT(camera.world_to_screen(eye.position() - forward, window).z, 0.0f);
 }
 
+// A point 10 ahead and w to the side lands at the screen's edge when w / 10 is the tangent of half the
+// horizontal angle: a narrow screen gets at least the minimum across, a wide one keeps its vertical angle.
+TEST(CameraView, ANarrowScreenKeepsTheMinimumAngleAcross) {
+  struct Case {
+    glm::vec2 window;
+    float half_x_tangent;
+  };
+  const float kept_y = std::tan(glm::radians(30.0f));
+  const float min_x = std::tan(glm::radians(21.0f));
+  World world;
+  GameObject& eye = world.create({.name = "Eye"});
+  const Camera& camera = eye.add<Camera>(CameraSettings{.fov_y_degrees = 60.0f, .min_fov_x_degrees = 42.0f});
+  for (const Case c :
+       {Case{{540, 960}, min_x}, Case{{540, 1260}, min_x}, Case{{768, 1024}, kept_y * 0.75f}}) {
+    const glm::vec3 edge = camera.world_to_screen({10.0f * c.half_x_tangent, 0.0f, 10.0f}, c.window);
+    EXPECT_NEAR(edge.x, c.window.x, 0.5f) << c.window.x << "x" << c.window.y;
+    EXPECT_NEAR(camera.world_to_screen({0.0f, 0.0f, 10.0f}, c.window).y, c.window.y * 0.5f, 0.5f);
+  }
+}
+
 }  // namespace
 }  // namespace sky

@@ -30,11 +30,11 @@ class GameSandbox {
   GameRun run(const std::vector<std::string>& args) const;
   // The same scenario in a window on the offscreen video driver (no X server), for rendered checks.
   GameRun run_rendered(const std::string& scenario, const std::vector<std::string>& extra = {}) const;
-
- private:
+  // The scenario with these flags first and the environment as it stands (a window when not headless).
   GameRun run_scenario_with(const std::vector<std::string>& flags, const std::string& scenario,
                             const std::vector<std::string>& extra) const;
 
+ private:
   std::filesystem::path root_;
 };
 

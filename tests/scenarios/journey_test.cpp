@@ -1,6 +1,11 @@
 // Whole journeys through the real binary, headless, as a player makes them: a first launch played to
 // level 3 through every outcome step, and settings and a purchase that outlive the process.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "tests/scenarios/flow_steps.h"
 #include "tests/scenarios/game_process.h"
@@ -94,6 +99,27 @@ TEST(Journey, SettingsAndAPurchaseOutliveTheProcess) {
   const auto& playing = run.json_lines[7];
   EXPECT_GT(coins(playing), 0);
   EXPECT_EQ(log_count_containing(playing, "vibrate"), 0) << "gems picked up with vibration off";
+}
+
+// "RATE US" on the last screen opens the store link the game ships in its settings, through the desktop's
+// opener (here a stand-in on PATH that does nothing, so the spawn itself is what the log reports).
+TEST(Journey, TheRateButtonOpensTheShippedStoreLink) {
+  GameSandbox sandbox;
+  const auto bin = sandbox.root() / "bin";
+  std::filesystem::create_directories(bin);
+  std::ofstream(bin / "xdg-open") << "#!/bin/sh\nexit 0\n";
+  chmod((bin / "xdg-open").c_str(), 0755);
+  std::ifstream settings(std::filesystem::path(SKYDUO_ASSETS_DIR) / "settings" / "store.json");
+  const std::string link = nlohmann::json::parse(settings).at("store_url").get<std::string>();
+  ASSERT_FALSE(link.empty());
+
+  const std::string path = getenv("PATH") ? getenv("PATH") : "";
+  setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+  const GameRun run = sandbox.run_scenario("wait 5\npress AllLevelComplete.UpgradeButton\nframes 2\ndump\n",
+                                           {"--level", "61"});
+  setenv("PATH", path.c_str(), 1);
+  ASSERT_TRUE(ran_cleanly(run, 1));
+  EXPECT_TRUE(log_has(run.json_lines[0], "store page: opened " + link)) << run.json_lines[0]["log"].dump();
 }
 
 }  // namespace

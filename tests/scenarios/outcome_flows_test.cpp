@@ -197,8 +197,9 @@ void expect_revived_waiting(const json& revived, double rig_before, double forwa
   const auto& player = revived["player"];
   EXPECT_TRUE(player["leftActive"].get<bool>());
   EXPECT_TRUE(player["rightActive"].get<bool>());
-  EXPECT_NEAR(player["left"][0].get<double>(), -0.3, 1e-4);
-  EXPECT_NEAR(player["right"][0].get<double>(), 0.3, 1e-4);
+  // Put at -0.3 and 0.3, the pair has begun to ease apart at the closed gate (a unit a second).
+  EXPECT_NEAR(player["left"][0].get<double>(), -0.3 - 1.0 / 60.0, 1e-4);
+  EXPECT_NEAR(player["right"][0].get<double>(), 0.3 + 1.0 / 60.0, 1e-4);
   EXPECT_NEAR(player["left"][1].get<double>(), height, 1e-3);
   EXPECT_NEAR(player["right"][1].get<double>(), height, 1e-3);
   EXPECT_NEAR(player["left"][2].get<double>(), player["right"][2].get<double>(), 1e-4);
@@ -211,7 +212,7 @@ TEST(Revive, AfterAnObstacleAndNoSecondReviveInTheSameLevelLoad) {
                                                "dump\nobject WatchButton\n"
                                                "press WatchAdButtonScript.WatchButton\nframes 1\ndump\n"
                                                "ad finish\nframes 2\ndump\nwait 1\ndump\n"
-                                               // Held right, the left ball at -0.3 meets the block at z 73.6.
+                                               // Held right, the left ball meets a block further on.
                                                "key down D\nwait 3\ndump\nobject WatchButton\n",
                                            fixed_run("lan", "fill"));
   ASSERT_TRUE(ran_cleanly(run, 7));
@@ -228,6 +229,8 @@ TEST(Revive, AfterAnObstacleAndNoSecondReviveInTheSameLevelLoad) {
   expect_revived_waiting(revived, rig_z(lost), 2.7, 0.9);
   EXPECT_TRUE(log_has(revived, "less 24"));
   EXPECT_NEAR(rig_z(run.json_lines[4]), rig_z(revived), 1e-4) << "the rig stands still until steered";
+  EXPECT_NEAR(run.json_lines[4]["player"]["left"][0].get<double>(), -0.55, 1e-4) << "eased just apart";
+  EXPECT_NEAR(run.json_lines[4]["player"]["right"][0].get<double>(), 0.55, 1e-4);
 
   const auto& again = run.json_lines[5];
   EXPECT_TRUE(again["flags"]["isGameOver"].get<bool>());

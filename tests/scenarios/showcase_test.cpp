@@ -46,6 +46,23 @@ TEST(Showcase, PressesReachOnlyInteractableButtonsAndWidgetsReportTheirState) {
             std::string::npos);
 }
 
+// A window opens the system's sound device: whatever the machine has, the sound library's own error lines
+// stay out of the output, and the game's one line about its sound is all there is.
+TEST(Showcase, OpeningTheSoundDevicePrintsNoLinesOfTheSoundLibrary) {
+  GameSandbox sandbox;
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  const char* driver = getenv("SDL_AUDIODRIVER");
+  const std::string kept = driver ? driver : "";
+  unsetenv("SDL_AUDIODRIVER");
+  if (!getenv("XDG_RUNTIME_DIR")) setenv("XDG_RUNTIME_DIR", sandbox.root().c_str(), 1);
+  const GameRun run = sandbox.run_scenario_with({}, "frames 3\n", {"--demo"});
+  if (driver) setenv("SDL_AUDIODRIVER", kept.c_str(), 1);
+  unsetenv("SDL_VIDEODRIVER");
+  ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
+  EXPECT_EQ(run.stderr_text.find("ALSA lib"), std::string::npos) << run.stderr_text;
+  EXPECT_NE(run.stderr_text.find("audio: "), std::string::npos) << run.stderr_text;
+}
+
 TEST(Showcase, AHeadlessRunRefusesScreenshots) {
   GameSandbox sandbox;
   const GameRun run = sandbox.run_scenario("screenshot x.png\n", {"--demo"});

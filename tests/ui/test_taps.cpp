@@ -186,6 +186,24 @@ TEST_F(DrawnTaps, AButtonSquashesWhileHeldAndSpringsBack) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(DrawnTaps, AQuickTapStillSquashesAllTheWayIn) {
+  int clicks = 0;
+  Button& b = button(canvas(), "Button", {.size = {300, 300}}, clicks);
+  frame();
+  const float rest = b.game_object().get<RectTransform>()->screen_rect().z;
+  down(0, k_centre);
+  frame();
+  up(0);
+  float widest = 0.0f;
+  for (int i = 0; i < 30; ++i) {
+    frame();
+    widest = std::max(widest, ui.draw_list().quads.at(0).rect.z);
+  }
+  EXPECT_NEAR(widest, rest * 1.07f, 0.5f) << "the full squash, though the finger left at once";
+  EXPECT_EQ(ui.draw_list().quads.at(0).rect.z, rest);
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(DrawnTaps, ANonInteractableButtonAndItsChildrenAreDimmed) {
   int clicks = 0;
   Button& b = button(canvas(), "Button", {.size = {300, 300}}, clicks, false);

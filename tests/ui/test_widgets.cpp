@@ -155,6 +155,40 @@ TEST_F(Animators, PopInOvershootsAndLandsAtFullSize) {
   EXPECT_EQ(rt.scale, glm::vec2(1.0f));
 }
 
+TEST_F(Animators, ADelayedFadeAndPopHoldTheirStartAfterEachEnable) {
+  GameObject& panel = rect(canvas(), "Panel", {.size = {400, 400}});
+  panel.set_active(false);
+  auto& group = panel.add<CanvasGroup>(CanvasGroupDesc{.alpha = 0.0f});
+  panel.add<Animator>(
+      AnimatorDesc{.clips = {{.kind = ClipKind::fade, .seconds = 0.2f, .delay = 0.5f},
+                             {.kind = ClipKind::pop_in, .seconds = 0.3f, .from = 0.8f, .delay = 0.5f}}});
+  auto& rt = *panel.get<RectTransform>();
+  for (int showing = 0; showing < 2; ++showing) {
+    panel.set_active(true);
+    run(0.45);
+    EXPECT_EQ(group.alpha, 0.0f) << "showing " << showing;
+    EXPECT_EQ(rt.scale, glm::vec2(0.8f));
+    run(0.15);
+    EXPECT_GT(group.alpha, 0.0f);
+    EXPECT_NE(rt.scale, glm::vec2(0.8f));
+    run(0.4);
+    EXPECT_EQ(group.alpha, 1.0f);
+    EXPECT_EQ(rt.scale, glm::vec2(1.0f));
+    panel.set_active(false);
+  }
+}
+
+TEST_F(Animators, FullyShownMeansActiveWithNoFadeAboveHoldingItBack) {
+  GameObject& panel = rect(canvas(), "Panel", {.size = {400, 400}});
+  auto& group = panel.add<CanvasGroup>(CanvasGroupDesc{.alpha = 0.4f});
+  GameObject& plate = rect(panel, "Plate", {.size = {100, 100}});
+  EXPECT_FALSE(fully_shown(plate)) << "a fade over it";
+  group.alpha = 1.0f;
+  EXPECT_TRUE(fully_shown(plate));
+  panel.set_active(false);
+  EXPECT_FALSE(fully_shown(plate)) << "inactive";
+}
+
 TEST_F(Animators, CustomClipsRunEachFrameWhileEnabled) {
   GameObject& rig = world.create({.name = "Player"});
   int steps = 0;

@@ -219,8 +219,10 @@ class Checker final {
       const float z = z_at(k);
       Landing& land = landings_[k];
       const IntervalSet held = index_.support(z, s_.edge_margin);
-      for (int b = 0; b < 2 && land.code == Landing::good; ++b) {
-        const float x = b == 0 ? -k_revive_x : k_revive_x;
+      // Where the revive puts each ball, and where it eases out to at the start gate.
+      for (int n = 0; n < 4 && land.code == Landing::good; ++n) {
+        const int b = n % 2;
+        const float x = (b == 0 ? -1.0f : 1.0f) * (n < 2 ? k_revive_x : k_revived_apart_x);
         const auto top = index_.surface(x, z);
         if (!held.contains(x) || !top) {
           land = {Landing::no_track, static_cast<signed char>(b), -1, x};
@@ -397,7 +399,7 @@ class Checker final {
       if (!zone.enemy || ends_from >= gate_open_[i]) continue;
       const float land0 = ends_from + ahead_min, land1 = std::min(ends_to, gate_open_[i]) + ahead_max;
       for (float z = land0; z <= land1; z += s_.step) {
-        for (float x : {-k_revive_x, k_revive_x}) {
+        for (float x : {-k_revive_x, k_revive_x, -k_revived_apart_x, k_revived_apart_x}) {
           const auto span = blocked_span(*zone.enemy, z, z, rest_, s_.clearance);
           if (span && x > span->lo && x < span->hi) {
             return fmt("a revive lands at z %.1f, on zones[%.0f].enemy", z, static_cast<double>(i));
@@ -458,6 +460,32 @@ class Checker final {
     check_finish();
     check_gems();
     check_gates();
+    check_clearances();
+  }
+
+  // A ball left where it starts or where a held key puts it either meets a still block or passes it by
+  // a margin a player can see; a block that misses a resting ball by a hair, or catches it by one, reads
+  // as the other.
+  void check_clearances() {
+    for (size_t i = 0; i < level_.obstacles.size(); ++i) {
+      const Obstacle& o = level_.obstacles[i];
+      if (o.kind != ObstacleKind::static_block) continue;
+      const float z0 = o.position.z - o.size.z * 0.5f, z1 = o.position.z + o.size.z * 0.5f;
+      const size_t k = index_at(o.position.z);
+      if (k >= steps_) continue;
+      for (int b = 0; b < 2; ++b) {
+        const auto span = blocked_span(o, z0, z1, ball_y(b, k), 0.0f);
+        if (!span) continue;
+        const float start = b == 0 ? level_.start.left_x : level_.start.right_x;
+        for (float x : {start, lanes_[b].lo, lanes_[b].hi}) {
+          const float edge = std::min(std::abs(x - span->lo), std::abs(x - span->hi));
+          if (edge >= s_.readable) continue;
+          fail(obstacle_name(i) + fmt(": its reach ends %.3f from x %.2f, where the ", edge, x) +
+               (b == 0 ? "left" : "right") + fmt(" ball can be left; keep %.2f either way", s_.readable));
+          break;
+        }
+      }
+    }
   }
 
   void check_track_shape() {

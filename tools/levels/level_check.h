@@ -3,7 +3,8 @@
 // level's sideSpeed, and at every point where a run can end (an obstacle, a gate's enemy, a stretch where
 // a ball can fall) a revive lands both balls on the track, clear of obstacles and with a way on, unless
 // a no-revive zone was entered before; plus the level rules (flat tracks where the camera keeps its
-// height, the calm first ten seconds, the resting height, gems a ball can take without dying).
+// height, the calm first ten seconds, the resting height, gems a ball can take without dying, still blocks
+// that plainly block or plainly clear the lanes a ball is left in).
 // It walks a grid along z and counts moving obstacles by their whole sweep; it does not simulate physics,
 // so it keeps margins (clearance, edge margin, a share of sideSpeed) on the safe side of the game.
 #include <optional>
@@ -16,9 +17,12 @@
 namespace sky {
 
 struct CheckSettings {
-  float step = 0.05f;          // grid along z
-  float clearance = 0.1f;      // kept between a ball and any obstacle, beyond the ball's radius
-  float edge_margin = 0.1f;    // a ball centre stays this far inside a track edge
+  float step = 0.05f;        // grid along z
+  float clearance = 0.1f;    // kept between a ball and any obstacle, beyond the ball's radius
+  float edge_margin = 0.1f;  // a ball centre stays this far inside a track edge
+  // A still block's reach stays this far from each place a ball is left in (its start, either limit of
+  // its range): plainly in that lane or plainly clear of it, never a hair either way.
+  float readable = 0.14f;
   float side_share = 0.8f;     // the share of sideSpeed a player is counted on for
   float max_drop = 1.0f;       // a revive may drop the balls this far onto the track
   float calm_seconds = 10.0f;  // nothing can end a run this long after the start

@@ -555,13 +555,20 @@ class Builder final {
 
   float depth() const { return lerp(0.8f, 1.0f, tight()); }
 
+  // Where a block's edge toward the middle of a lane stands, in |x|: an outer block's inner edge, an
+  // inner block's outer edge. Both keep their reach (the edge, widened by the ball's radius) at least the
+  // checker's readable margin across the start lane at |x| 1.2, so a ball left there plainly meets the
+  // block; tighter levels leave the ball less room beside it.
+  float outer_block_edge(Rng& r) const { return lerp(1.45f, 1.25f, tight()) + r.uniform(-0.05f, 0.05f); }
+  float inner_block_edge(Rng& r) const { return lerp(0.95f, 1.1f, tight()) + r.uniform(-0.05f, 0.05f); }
+
   // An outer block leaves the ball the inside of its lane, an inner one the outside.
   void lane_block(float s, bool outer, float z, Rng& r) {
     const float w = half_width_at(z);
     if (outer) {
-      block(s, lerp(1.65f, 1.35f, tight()) + r.uniform(-0.05f, 0.05f), w, z, depth());
+      block(s, outer_block_edge(r), w, z, depth());
     } else {
-      block(s, k_lane_lo, lerp(0.85f, 1.05f, tight()) + r.uniform(-0.05f, 0.05f), z, depth());
+      block(s, k_lane_lo, inner_block_edge(r), z, depth());
     }
   }
 
@@ -600,13 +607,13 @@ class Builder final {
       }
       if (outward) {
         // One block over the middle sends both balls out.
-        const float b = lerp(0.85f, 1.05f, tight()) + r.uniform(-0.05f, 0.05f);
+        const float b = inner_block_edge(r);
         Obstacle o;
         o.position = q(glm::vec3(0.0f, top_at(at) + k_block_height * 0.5f, at));
         o.size = q(glm::vec3(2.0f * b, k_block_height, depth()));
         obstacles_.push_back(o);
       } else {
-        const float a = lerp(1.65f, 1.35f, tight()) + r.uniform(-0.05f, 0.05f);
+        const float a = outer_block_edge(r);
         block(-1.0f, a, half_width_at(at), at, depth());
         block(1.0f, a, half_width_at(at), at, depth());
       }
