@@ -2,6 +2,7 @@
 
 #include "game/runner/player_follower.h"
 #include "game/runner/runner_rig.h"
+#include "game/state/level_rules.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/physics.h"
 
@@ -14,7 +15,7 @@ void OffTrackDrop::update() {
     if (live && !PlayerController::isHandTouched) return stop_dropping();
     // Nothing in the physics world moves the ball now; it falls as the world's gravity would take it.
     glm::vec3 p = game_object().position();
-    if (p.y < PlayerController::k_fall_height) return;
+    if (p.y < k_fall_height) return;
     const Physics* physics = world().services().physics;
     fall_speed_ += (physics ? -physics->gravity().y : 20.0f) * dt;
     p.y -= fall_speed_ * dt;

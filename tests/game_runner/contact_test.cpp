@@ -4,6 +4,7 @@
 #include "game/runner/runner_rig.h"
 #include "game/runner/zone_scripts.h"
 #include "game/scenes/level_scene.h"
+#include "game/state/level_rules.h"
 #include "platform/physics/colliders.h"
 #include "platform/ui/animator.h"
 #include "tests/game_runner/fixture.h"
@@ -136,7 +137,7 @@ TEST_P(GapCrossing, ABallWhoseCentreLeavesTheTrackFalls) {
   go();
   run_for(4.0);
   EXPECT_EQ(PlayerFollower::isGameOver, GetParam().lost);
-  EXPECT_EQ(ball("PLayer_Left").position().y < PlayerController::k_fall_height, GetParam().lost);
+  EXPECT_EQ(ball("PLayer_Left").position().y < k_fall_height, GetParam().lost);
   EXPECT_NEAR(ball("PLayer_Right").position().y, k_low_rest_height, 0.05f)
       << "the right ball crossed on its bridge";
 
