@@ -2,9 +2,12 @@
 // The application: builds the services a run needs from the command line, registers the scenes, and runs
 // the frame loop until the player quits, a scenario ends or the autopilot is done.
 // Headless runs have no window, GL or audio device; everything else, UI layout included, runs.
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/command_line.h"
+#include "app/scenario.h"
 #include "engine/world.h"
 
 namespace sky {
@@ -19,6 +22,8 @@ class Window;
 class Renderer;
 class SimulatedAdNetwork;
 class BotSteering;
+class Autopilot;
+class ScenarioRunner;
 class RunStats;
 
 class Application final {
@@ -26,7 +31,8 @@ class Application final {
   explicit Application(Options options);
   ~Application();
 
-  // Returns the process exit status.
+  // Returns the process exit status; in the browser, where the page runs the frames, 0 once the loop
+  // is set up (the status reaches the page when the run ends).
   int run();
 
   // One frame of the loop, for the scenario runner.
@@ -57,6 +63,11 @@ class Application final {
   bool open_window();
   void follow_window_size();
   void open_audio();
+  // One iteration of the loop this run wants (a scenario's, the autopilot's or the player's); false
+  // when the run is over.
+  std::function<bool()> loop_step(std::vector<ScenarioCommand> scenario);
+  // After the last iteration: the figures of --stats, and the exit status.
+  int finish();
 
   Options options_;
   // The services outlive the world, whose components reach them to the last.
@@ -71,7 +82,9 @@ class Application final {
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<World> world_;
   std::unique_ptr<BotSteering> bot_steering_;
-  std::unique_ptr<RunStats> run_stats_;  // with --stats
+  std::unique_ptr<RunStats> run_stats_;       // with --stats
+  std::unique_ptr<ScenarioRunner> scenario_;  // with --scenario
+  std::unique_ptr<Autopilot> autopilot_;      // with --bot
   double last_frame_clock_ = -1.0;
   bool in_background_ = false;
 };

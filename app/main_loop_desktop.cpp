@@ -1,0 +1,11 @@
+#include "app/main_loop.h"
+
+namespace sky {
+
+int run_main_loop(MainLoop loop) {
+  while (loop.frame()) {
+  }
+  return loop.finish();
+}
+
+}  // namespace sky
