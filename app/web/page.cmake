@@ -11,7 +11,7 @@ target_link_options(skyduo PRIVATE
   -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
   # 3.1.6's HTML minifier fails on the page at -O1 and above.
   -sMINIFY_HTML=0
-  -lidbfs.js
+  -lidbfs.js -sEXPORTED_RUNTIME_METHODS=ccall
   # What emscripten's own SDL port would add for SDL's audio (a file: the build's shell eats '$').
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${page_dir}/library_funcs.json
   "SHELL:--shell-file ${page_dir}/shell.html"

@@ -7,6 +7,7 @@
 //   is hidden or closed;
 // - the online state for the game's reachability, and sound started by the first tap or key.
 // Lines the game prints (dump, object, the autopilot's) reach the console as the desktop prints them.
+// Module.skyduoFirstFrame is the time of the first frame, in milliseconds after navigation began.
 var Module = typeof Module !== 'undefined' ? Module : {};
 Module.arguments = Module.arguments || [];
 Module.preRun = Module.preRun || [];
@@ -19,12 +20,35 @@ Module.postRun = Module.postRun || [];
   const switches = ['bot', 'stats'];
 
   Module.canvas = document.getElementById('canvas');
-  Module.print = function (text) { console.log(text); };
+  // "driven": frames run only for lines handed to Module.skyduoRun (the browser tests' entry point).
+  Module.skyduoDriven = params.has('driven');
+  let capture = null;
+  Module.print = function (text) {
+    if (capture) capture.push(text);
+    console.log(text);
+  };
   Module.printErr = function (text) { console.warn(text); };
   Module.setStatus = function (text) {
     const status = document.getElementById('status');
     if (status) status.textContent = text ? 'Loading…' : '';
   };
+
+  // Runs scenario lines in the game; resolves to their exit status (as a scenario file's) and the lines
+  // the game printed meanwhile.
+  let finished = null;
+  Module.skyduoRun = function (text) {
+    return new Promise(function (resolve, reject) {
+      const refusal = Module.ccall('skyduo_drive', 'string', ['string'], [text]);
+      if (refusal) return reject(new Error(refusal));
+      capture = [];
+      finished = function (status) {
+        const lines = capture;
+        capture = null;
+        resolve({ status: status, lines: lines });
+      };
+    });
+  };
+  Module.skyduoDriveDone = function (status) { if (finished) finished(status); };
 
   Module.skyduoOnline = navigator.onLine;
   window.addEventListener('online', function () { Module.skyduoOnline = true; });
@@ -56,6 +80,7 @@ Module.postRun = Module.postRun || [];
     return text;
   }
   Module.skyduoAfterFrame = function () {
+    if (Module.skyduoFirstFrame === undefined) Module.skyduoFirstFrame = performance.now();
     const now = store_stamp();
     if (now !== stamp) { stamp = now; write_store(); }
   };

@@ -9,17 +9,18 @@
 namespace sky {
 namespace {
 
+// The bodies are JavaScript, which the C++ formatter would break up.
+// clang-format off
 EM_JS(int, browser_vibrate, (int milliseconds), {
-  if (typeof navigator.vibrate != = 'function') return 0;
+  if (typeof navigator.vibrate !== 'function') return 0;
   return navigator.vibrate(milliseconds) ? 1 : 0;
 });
 
-EM_JS(int, browser_online, (), {
-  return Module.skyduoOnline == = undefined ? (navigator.onLine ? 1 : 0) : (Module.skyduoOnline ? 1 : 0);
-});
+EM_JS(int, browser_online, (), { return Module.skyduoOnline ? 1 : 0; });
 
 // noopener: the store's page gets no handle on the game's page (and the call returns no window).
 EM_JS(void, browser_open_tab, (const char* url), { window.open(UTF8ToString(url), '_blank', 'noopener'); });
+// clang-format on
 
 class BrowserVibrator final : public Vibrator {
  public:
