@@ -11,8 +11,10 @@ namespace {
 
 // The bodies are JavaScript, which the C++ formatter would break up.
 // clang-format off
+// Browsers refuse (with a console error) to vibrate a page nobody has touched yet.
 EM_JS(int, browser_vibrate, (int milliseconds), {
   if (typeof navigator.vibrate !== 'function') return 0;
+  if (navigator.userActivation && !navigator.userActivation.hasBeenActive) return 0;
   return navigator.vibrate(milliseconds) ? 1 : 0;
 });
 

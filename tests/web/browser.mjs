@@ -65,8 +65,10 @@ export async function wait_for_line(game, test, seconds = 60) {
   }
 }
 
+// The run's exit status; a status other than 0 fails with the game's last lines.
 export async function wait_for_exit(game, seconds = 120) {
   await wait_for_line(game, (line) => /^skyduo: exit \d+$/.test(line), seconds);
+  if (game.exits[0] !== 0) throw new Error(`exit status ${game.exits[0]}:\n${game.lines.slice(-6).join('\n')}`);
   return game.exits[0];
 }
 
@@ -74,3 +76,19 @@ export async function wait_for_exit(game, seconds = 120) {
 export function json_lines(game) {
   return game.lines.filter((line) => line.startsWith('{')).map((line) => JSON.parse(line));
 }
+
+// Runs scenario lines in the page's game (Module.skyduoRun); fails on a status other than 0. Returns the
+// JSON lines they printed.
+export async function run_lines(game, text) {
+  const result = await game.page.evaluate((lines) => Module.skyduoRun(lines), text);
+  if (result.status !== 0) throw new Error(`lines ended with status ${result.status}: ${text}\n${game.lines.slice(-5).join('\n')}`);
+  return result.lines.filter((line) => line.startsWith('{')).map((line) => JSON.parse(line));
+}
+
+// Waits until the game has started (main ran, first frame drawn).
+export async function wait_for_start(game, seconds = 60) {
+  await game.page.waitForFunction(() => window.Module && Module.skyduoFirstFrame !== undefined,
+                                  { timeout: seconds * 1000, polling: 50 });
+}
+
+export const k_fixed = 'fixed-dt=0.0166667&ads=nofill&network=lan';
