@@ -58,15 +58,21 @@ Module.postRun = Module.postRun || [];
   let syncing = false;
   let again = false;
   let stamp = '';
+  let idle = [];
   function write_store() {
     if (syncing) { again = true; return; }
     syncing = true;
     FS.syncfs(false, function (error) {
       syncing = false;
       if (error) console.warn('skyduo: the preference store could not be saved: ' + error);
-      if (again) { again = false; write_store(); }
+      if (again) { again = false; return write_store(); }
+      for (const done of idle.splice(0)) done();
     });
   }
+  // Resolves once every change seen so far is in the browser's database.
+  Module.skyduoStoreSaved = function () {
+    return new Promise(function (done) { if (syncing) idle.push(done); else done(); });
+  };
   // The files' sizes and change times: SQLite's commit changes its journal before the call returns.
   function store_stamp() {
     let text = '';
