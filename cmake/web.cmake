@@ -48,7 +48,15 @@ set(SKYDUO_WEB_LAYERS
   platform/device engine platform/prefs platform/physics platform/input platform/audio
   platform/render platform/ui platform/ads game app)
 
+# The looped music is most of the download: the page carries it mono at 22.05 kHz (a quarter of the
+# desktop's 16-bit stereo 44.1 kHz file), which keeps the whole download within 4 MB gzipped. The effects
+# stay as rendered. sox resamples without dither, so the same clips give the same file.
+find_program(SKYDUO_SOX sox REQUIRED)
 set(clip_dir ${CMAKE_BINARY_DIR}/assets/audio)
-add_custom_command(OUTPUT ${clip_dir}/music.wav COMMAND ${SKYDUO_SYNTH} --out ${clip_dir}
+set(full_clip_dir ${CMAKE_BINARY_DIR}/clips)
+add_custom_command(OUTPUT ${clip_dir}/music.wav
+                   COMMAND ${SKYDUO_SYNTH} --out ${full_clip_dir}
+                   COMMAND ${CMAKE_COMMAND} -E copy_directory ${full_clip_dir} ${clip_dir}
+                   COMMAND ${SKYDUO_SOX} -D ${full_clip_dir}/music.wav -r 22050 -c 1 ${clip_dir}/music.wav
                    DEPENDS ${SKYDUO_SYNTH} COMMENT "Rendering the sound clips")
 add_custom_target(audio_clips ALL DEPENDS ${clip_dir}/music.wav)

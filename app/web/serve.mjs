@@ -1,5 +1,6 @@
 // Serves a folder (the browser build) over HTTP with the types browsers insist on (application/wasm
-// for the module's streaming compile). Only files inside the folder are served; nothing is cached.
+// for the module's streaming compile). Only files inside the folder are served. Browsers keep what they
+// fetched and ask again each time (no-cache with Last-Modified), so a rebuilt page is never stale.
 //   node app/web/serve.mjs DIR [HOST] [PORT]     (defaults 127.0.0.1 and 8080; port 0 picks a free one)
 // As a module: `serve(dir, host, port)` resolves to the listening server.
 import { createServer } from 'node:http';
@@ -21,8 +22,8 @@ const k_types = {
 export function serve(dir, host = '127.0.0.1', port = 8080) {
   const root = resolve(dir);
   const server = createServer(async (request, response) => {
-    const reply = (code, type, body) => {
-      response.writeHead(code, { 'Content-Type': type, 'Cache-Control': 'no-store' });
+    const reply = (code, type, body, headers = {}) => {
+      response.writeHead(code, { 'Content-Type': type, 'Cache-Control': 'no-cache', ...headers });
       response.end(body);
     };
     let path;
@@ -35,8 +36,13 @@ export function serve(dir, host = '127.0.0.1', port = 8080) {
     const file = normalize(join(root, path));
     if (file !== root && !file.startsWith(root + sep)) return reply(403, 'text/plain', 'outside the folder\n');
     try {
-      if (!(await stat(file)).isFile()) return reply(404, 'text/plain', 'not found\n');
-      reply(200, k_types[extname(file)] || 'application/octet-stream', await readFile(file));
+      const info = await stat(file);
+      if (!info.isFile()) return reply(404, 'text/plain', 'not found\n');
+      const type = k_types[extname(file)] || 'application/octet-stream';
+      const modified = new Date(Math.floor(info.mtimeMs / 1000) * 1000);
+      const since = Date.parse(request.headers['if-modified-since'] || '');
+      if (!Number.isNaN(since) && since >= modified.getTime()) return reply(304, type, undefined);
+      reply(200, type, await readFile(file), { 'Last-Modified': modified.toUTCString() });
     } catch {
       reply(404, 'text/plain', 'not found\n');
     }

@@ -32,6 +32,21 @@ export async function launch(profile_dir) {
                             userDataDir: profile_dir, args });
 }
 
+// Runs `body({ browser, url, profile })` with a server, a fresh profile and a browser on it, and closes
+// them after, whatever happened.
+export async function in_browser(body) {
+  const server = await start_server();
+  const profile = scratch_profile();
+  const session = { browser: await launch(profile.dir), url: server.url, profile };
+  try {
+    return await body(session);
+  } finally {
+    await session.browser.close();
+    server.close();
+    profile.remove();
+  }
+}
+
 // A page in a phone's shape, with every console line and page error kept.
 export async function open_game(browser, url, { dpr = 1 } = {}) {
   const page = await browser.newPage();
@@ -91,4 +106,5 @@ export async function wait_for_start(game, seconds = 60) {
                                   { timeout: seconds * 1000, polling: 50 });
 }
 
-export const k_fixed = 'fixed-dt=0.0166667&ads=nofill&network=lan';
+// A deterministic run: fixed frame times, fixed random numbers, no ads, a local network.
+export const k_fixed = 'fixed-dt=0.0166667&seed=1&ads=nofill&network=lan';

@@ -2,8 +2,7 @@
 // own half of the screen; the autopilot wins the level through a scenario file and its gems are paid.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { start_server, launch, open_game, wait_for_exit, wait_for_start, json_lines, run_lines, scratch_profile,
-         k_phone, k_fixed } from './browser.mjs';
+import { in_browser, open_game, wait_for_exit, wait_for_start, json_lines, run_lines, k_phone, k_fixed } from './browser.mjs';
 
 const x_of = (dump, side) => dump.player[side][0];
 
@@ -24,11 +23,8 @@ async function drag(game, from_x, to_x) {
 
 for (const dpr of [1, 2]) {
   test(`touch drags steer each ball from its own half at device pixel ratio ${dpr}`, async () => {
-    const server = await start_server();
-    const profile = scratch_profile();
-    const browser = await launch(profile.dir);
-    try {
-      const game = await open_game(browser, `${server.url}index.html?driven&${k_fixed}`, { dpr });
+    await in_browser(async ({ browser, url }) => {
+      const game = await open_game(browser, `${url}index.html?driven&${k_fixed}`, { dpr });
       await wait_for_start(game);
       const [before] = await run_lines(game, 'wait 4.5\npress Start_Button\nwait 1.2\ndump');
       assert.equal(before.scene, 1);
@@ -40,20 +36,13 @@ for (const dpr of [1, 2]) {
       assert.ok(Math.abs(x_of(right_moved, 'right') - x_of(left_moved, 'right')) > 0.05, 'the right ball follows a drag on the right half');
       assert.equal(x_of(right_moved, 'left'), x_of(left_moved, 'left'), 'the left ball stays put');
       assert.deepEqual(game.errors, []);
-    } finally {
-      await browser.close();
-      server.close();
-      profile.remove();
-    }
+    });
   });
 }
 
 test('the autopilot wins level 1 through a scenario file and the gems reach the balance', async () => {
-  const server = await start_server();
-  const profile = scratch_profile();
-  const browser = await launch(profile.dir);
-  try {
-    const game = await open_game(browser, `${server.url}index.html?scenario=level1_win&${k_fixed}`);
+  await in_browser(async ({ browser, url }) => {
+    const game = await open_game(browser, `${url}index.html?scenario=level1_win&${k_fixed}`);
     assert.equal(await wait_for_exit(game, 180), 0);
     const [start, won, paid] = json_lines(game);
     assert.equal(start.panels.Start_Panle, true);
@@ -64,9 +53,5 @@ test('the autopilot wins level 1 through a scenario file and the gems reach the 
     assert.equal(paid.prefs.jems_value, earned);
     assert.equal(paid.prefs.last_played_level, 2);
     assert.deepEqual(game.errors, []);
-  } finally {
-    await browser.close();
-    server.close();
-    profile.remove();
-  }
+  });
 });

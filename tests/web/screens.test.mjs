@@ -2,13 +2,14 @@
 // device pixel ratio 1 and 2, match the pictures in tests/web/reference/ (taken the same way in this
 // browser). Both sides are scaled to 270 x 480 in the page and compared with the desktop's rendered
 // checks' tolerance: a mean difference of at most 1 per channel and at most 0.5 % of pixels off by
-// more than 32. After a deliberate change of look, SKYDUO_WEB_REFRESH=1 writes the references again.
+// more than 32; a drifted screen is kept in build-web/drifted/. After a deliberate change of look,
+// SKYDUO_WEB_REFRESH=1 writes the references again.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { start_server, launch, open_game, wait_for_start, run_lines, scratch_profile, k_fixed } from './browser.mjs';
+import { build_dir, in_browser, open_game, wait_for_start, run_lines, k_fixed } from './browser.mjs';
 
 const reference_dir = join(dirname(fileURLToPath(import.meta.url)), 'reference');
 const refresh = process.env.SKYDUO_WEB_REFRESH === '1';
@@ -61,12 +62,9 @@ function scale_and_compare(page, shot, reference) {
 
 for (const dpr of [1, 2]) {
   test(`the screens match their reference pictures at device pixel ratio ${dpr}`, async () => {
-    const server = await start_server();
-    const profile = scratch_profile();
-    const browser = await launch(profile.dir);
     const drifted = [];
-    try {
-      const game = await open_game(browser, `${server.url}index.html?driven&${k_fixed}`, { dpr });
+    await in_browser(async ({ browser, url }) => {
+      const game = await open_game(browser, `${url}index.html?driven&${k_fixed}`, { dpr });
       for (const [index, visit] of k_visits.entries()) {
         if (index > 0) await game.page.reload({ waitUntil: 'load' });
         await wait_for_start(game);
@@ -82,7 +80,9 @@ for (const dpr of [1, 2]) {
           assert.ok(existsSync(file), `no reference ${file}: SKYDUO_WEB_REFRESH=1 takes one`);
           const d = await scale_and_compare(game.page, shot, readFileSync(file).toString('base64'));
           if (d.far_share > k_far_share_tolerance || d.mean.some((m) => m > k_mean_tolerance)) {
-            writeFileSync(join(profile.dir, `${screen}.png`), Buffer.from(d.png, 'base64'));
+            const kept = join(build_dir, 'drifted', `dpr${dpr}`);
+            mkdirSync(kept, { recursive: true });
+            writeFileSync(join(kept, `${screen}.png`), Buffer.from(d.png, 'base64'));
             drifted.push(`${screen}: mean ${d.mean.map((m) => m.toFixed(2)).join(', ')}, ` +
                          `${(d.far_share * 100).toFixed(2)} % far off`);
           }
@@ -90,10 +90,6 @@ for (const dpr of [1, 2]) {
       }
       assert.deepEqual(game.errors, []);
       assert.deepEqual(drifted, [], 'screens drifted from their references');
-    } finally {
-      await browser.close();
-      server.close();
-      profile.remove();
-    }
+    });
   });
 }

@@ -4,7 +4,7 @@
 // A really hidden tab in this browser stops its animation frames altogether; that is checked too.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { start_server, launch, open_game, wait_for_start, run_lines, scratch_profile, k_fixed } from './browser.mjs';
+import { in_browser, open_game, wait_for_start, run_lines, k_fixed } from './browser.mjs';
 
 async function set_hidden(page, hidden) {
   await page.evaluate((value) => {
@@ -22,11 +22,8 @@ async function set_hidden(page, hidden) {
 const rig_z = (dump) => dump.player.rig[2];
 
 test('hiding the page pauses game time and showing it resumes', async () => {
-  const server = await start_server();
-  const profile = scratch_profile();
-  const browser = await launch(profile.dir);
-  try {
-    const game = await open_game(browser, `${server.url}index.html?driven&${k_fixed}`);
+  await in_browser(async ({ browser, url }) => {
+    const game = await open_game(browser, `${url}index.html?driven&${k_fixed}`);
     await wait_for_start(game);
     const [running] = await run_lines(game, 'wait 4.5\npress Start_Button\nwait 1.2\nkey down A\nframes 30\ndump');
     await set_hidden(game.page, true);
@@ -50,9 +47,5 @@ test('hiding the page pauses game time and showing it resumes', async () => {
     assert.equal(first, 'held');
     await game.page.bringToFront();
     assert.equal(await pending, 'ran');
-  } finally {
-    await browser.close();
-    server.close();
-    profile.remove();
-  }
+  });
 });
