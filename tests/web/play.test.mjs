@@ -55,3 +55,23 @@ test('the autopilot wins level 1 through a scenario file and the gems reach the 
     assert.deepEqual(game.errors, []);
   });
 });
+
+test('a revive by a rewarded video, and the panel once every level is played', async () => {
+  await in_browser(async ({ browser, url }) => {
+    const fixed = 'fixed-dt=0.0166667&seed=1&network=lan';
+    const revive = await open_game(browser, `${url}index.html?scenario=revive&ads=fill&${fixed}`);
+    await wait_for_exit(revive, 120);
+    const [lost, revived] = json_lines(revive);
+    assert.equal(lost.panels.Game_Over_Panle, true);
+    assert.equal(lost.flags.isGameOver, true);
+    assert.equal(revived.panels.Game_Over_Panle, false);
+    assert.equal(revived.flags.isGameOver, false);
+    assert.deepEqual(revive.errors, []);
+
+    const last = await open_game(browser, `${url}index.html?scenario=last_level&level=61&ads=nofill&${fixed}`);
+    await wait_for_exit(last);
+    const [done] = json_lines(last);
+    assert.equal(done.panels.AllCompletePanle, true);
+    assert.deepEqual(last.errors, []);
+  });
+});
