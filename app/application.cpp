@@ -8,6 +8,7 @@
 
 #include "app/bot.h"
 #include "app/frame_pacer.h"
+#include "app/main_loop.h"
 #include "app/run_stats.h"
 #include "app/scenario_runner.h"
 #include "game/scenes/game_scenes.h"
@@ -17,6 +18,7 @@
 #include "game/state/pref_keys.h"
 #include "platform/ads/simulated_ad_network.h"
 #include "platform/audio/audio.h"
+#include "platform/device/background_work.h"
 #include "platform/device/device.h"
 #include "platform/device/log.h"
 #include "platform/input/input.h"
@@ -106,7 +108,7 @@ bool Application::open_window() {
     return false;
   }
   // A fixed frame time is not the wall's: such runs make their frames as fast as they can.
-  if (!options_.uncapped && !options_.fixed_dt)
+  if (!options_.uncapped && !options_.fixed_dt && !loop_follows_display())
     pacer_ = std::make_unique<FramePacer>(
         FramePacerDesc{.vsync = window_->vsync(), .display_hz = window_->refresh_hz()});
   renderer_->set_ui_draw_list(&ui_->draw_list());
@@ -191,23 +193,42 @@ int Application::run(const std::vector<ScenarioCommand>& scenario) {
   std::signal(SIGTERM, request_stop);
 
   // The generated pictures take about as long to paint as the window takes to open: both at once.
-  auto pictures = std::async(std::launch::async, paint_pictures);
+  auto pictures = std::async(background_launch(), paint_pictures);
   if (!options_.headless && !open_window()) return 1;
   pictures.get();
   world_->load_scene(0);
-  int status = 0;
+  return run_main_loop(
+      MainLoop{.frame = loop_step(scenario), .finish = [this] { return finish(); }});
+}
+
+std::function<bool()> Application::loop_step(std::vector<ScenarioCommand> scenario) {
   if (options_.scenario) {
-    status = ScenarioRunner(*this).run(scenario);
-  } else if (options_.bot) {
-    Autopilot bot(*this, {.levels = options_.bot_levels, .out = &std::cout});
-    while (!stop_requested() && bot.before_frame()) run_frame();
-    status = bot.exit_status();
-  } else {
-    while (!stop_requested() && !device_->quit_requested()) run_frame();
+    scenario_ = std::make_unique<ScenarioRunner>(*this);
+    scenario_->begin(std::move(scenario));
+    return [this] { return scenario_->step(); };
   }
+  if (options_.bot) {
+    autopilot_ =
+        std::make_unique<Autopilot>(*this, AutopilotDesc{.levels = options_.bot_levels, .out = &std::cout});
+    return [this] {
+      if (stop_requested() || !autopilot_->before_frame()) return false;
+      run_frame();
+      return true;
+    };
+  }
+  return [this] {
+    if (stop_requested() || device_->quit_requested()) return false;
+    run_frame();
+    return true;
+  };
+}
+
+int Application::finish() {
   if (options_.stats && renderer_ && renderer_->frame_stats()) renderer_->frame_stats()->print(std::cout);
   if (run_stats_) run_stats_->print(std::cout, renderer_ != nullptr);
-  return status;
+  if (scenario_) return scenario_->status();
+  if (autopilot_) return autopilot_->exit_status();
+  return 0;
 }
 
 }  // namespace sky

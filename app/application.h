@@ -2,6 +2,7 @@
 // The application: builds the services a run needs from the command line, registers the scenes, and runs
 // the frame loop until the player quits, a scenario ends or the autopilot is done.
 // Headless runs have no window, GL or audio device; everything else, UI layout included, runs.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,8 @@ class Window;
 class Renderer;
 class SimulatedAdNetwork;
 class BotSteering;
+class Autopilot;
+class ScenarioRunner;
 class RunStats;
 class FramePacer;
 
@@ -32,7 +35,8 @@ class Application final {
 
   // Runs the game, or with --scenario the commands that main read and checked before the store opened;
   // returns the process exit status: 3 at once, with a line on stderr, when another running game holds
-  // the data folder.
+  // the data folder. In the browser, where the page runs the frames, it returns 0 once the loop is set up
+  // (the status reaches the page when the run ends).
   int run(const std::vector<ScenarioCommand>& scenario);
 
   // One frame of the loop, for the scenario runner.
@@ -65,6 +69,11 @@ class Application final {
   void open_audio();
   // Sleeps until the next frame is due, where the window's frames are paced.
   void pace();
+  // One iteration of the loop this run wants (a scenario's, the autopilot's or the player's); false
+  // when the run is over.
+  std::function<bool()> loop_step(std::vector<ScenarioCommand> scenario);
+  // After the last iteration: the figures of --stats, and the exit status.
+  int finish();
 
   Options options_;
   // Held until the store is closed.
@@ -81,8 +90,10 @@ class Application final {
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<World> world_;
   std::unique_ptr<BotSteering> bot_steering_;
-  std::unique_ptr<RunStats> run_stats_;  // with --stats
-  std::unique_ptr<FramePacer> pacer_;    // a window on the wall clock, unless --uncapped
+  std::unique_ptr<RunStats> run_stats_;       // with --stats
+  std::unique_ptr<FramePacer> pacer_;         // a window on the wall clock, unless --uncapped
+  std::unique_ptr<ScenarioRunner> scenario_;  // with --scenario
+  std::unique_ptr<Autopilot> autopilot_;      // with --bot
   double last_frame_clock_ = -1.0;
   bool in_background_ = false;
 };

@@ -1,7 +1,9 @@
 #include "app/scenario.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 
@@ -41,14 +43,26 @@ std::optional<std::vector<std::string>> split_words(std::string_view line, std::
   return words;
 }
 
+// Decimal only, as from_chars reads it; the browser build's library (libc++ 13) has no floating-point
+// from_chars, so those go through strtof/strtod once the forms they would take beyond that (a leading
+// '+', hexadecimal) are turned away. Words hold no spaces, and the game never changes the "C" locale.
 template <class T>
 std::optional<T> number(const std::string& word) {
   T value{};
   const char* end = word.data() + word.size();
-  auto [ptr, ec] = std::from_chars(word.data(), end, value);
-  if (ec != std::errc() || ptr != end) return std::nullopt;
-  if constexpr (std::is_floating_point_v<T>)
-    if (!std::isfinite(value)) return std::nullopt;
+  if constexpr (std::is_floating_point_v<T>) {
+    if (word.empty() || word[0] == '+' || word.find_first_of("xX") != std::string::npos) return std::nullopt;
+    errno = 0;
+    char* stop = nullptr;
+    if constexpr (std::is_same_v<T, float>)
+      value = std::strtof(word.c_str(), &stop);
+    else
+      value = std::strtod(word.c_str(), &stop);
+    if (errno != 0 || stop != end || !std::isfinite(value)) return std::nullopt;
+  } else {
+    auto [ptr, ec] = std::from_chars(word.data(), end, value);
+    if (ec != std::errc() || ptr != end) return std::nullopt;
+  }
   return value;
 }
 

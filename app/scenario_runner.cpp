@@ -20,6 +20,9 @@ template <class... F>
 struct Overloaded : F... {
   using F::operator()...;
 };
+// clang 14 (the browser build's compiler) does not deduce an aggregate's arguments by itself.
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
 
 bool is_pref_key(std::string_view key) {
   return std::find(k_all_pref_keys.begin(), k_all_pref_keys.end(), key) != k_all_pref_keys.end();
@@ -43,25 +46,46 @@ constexpr int k_press_finger = 9;
 
 }  // namespace
 
-int ScenarioRunner::run(const std::vector<ScenarioCommand>& commands) {
-  for (const ScenarioCommand& command : commands) {
-    const std::string failure = execute(command.action);
-    if (app_.stop_requested()) {
-      std::cerr << "line " << command.line << ": the run was asked to quit" << std::endl;
-      return 1;
-    }
-    if (!failure.empty()) {
-      std::cerr << "line " << command.line << ": " << failure << std::endl;
-      return 2;
-    }
-  }
-  return 0;
+void ScenarioRunner::begin(std::vector<ScenarioCommand> commands) {
+  commands_ = std::move(commands);
+  next_ = 0;
+  status_ = 0;
 }
 
-void ScenarioRunner::run_for(double seconds) {
-  // Platform time, so a wait covers the same span whether game time is paused or not.
-  const double end = app_.world().platform_time() + seconds - 1e-9;
-  while (app_.world().platform_time() < end && !app_.stop_requested()) app_.run_frame();
+bool ScenarioRunner::step() {
+  while (!owes_frame()) {
+    if (next_ == commands_.size()) return false;
+    const ScenarioCommand& command = commands_[next_++];
+    line_ = command.line;
+    const std::string failure = execute(command.action);
+    if (app_.stop_requested()) return quit();
+    if (!failure.empty()) {
+      std::cerr << "line " << line_ << ": " << failure << std::endl;
+      status_ = 2;
+      return false;
+    }
+  }
+  app_.run_frame();
+  if (frames_left_ > 0) --frames_left_;
+  if (release_press_) {
+    app_.input().inject_touch_up(k_press_finger);
+    release_press_ = false;
+  }
+  if (app_.stop_requested()) return quit();
+  return true;
+}
+
+bool ScenarioRunner::owes_frame() {
+  if (frames_left_ > 0) return true;
+  if (wait_end_ && app_.world().platform_time() < *wait_end_) return true;
+  wait_end_.reset();
+  return false;
+}
+
+bool ScenarioRunner::quit() {
+  std::cerr << "line " << line_ << ": the run was asked to quit" << std::endl;
+  status_ = 1;
+  return false;
 }
 
 std::string ScenarioRunner::execute(const ScenarioAction& action) {
@@ -70,11 +94,12 @@ std::string ScenarioRunner::execute(const ScenarioAction& action) {
   return std::visit(
       Overloaded{
           [&](const Wait& c) -> std::string {
-            run_for(c.seconds);
+            // Platform time, so a wait covers the same span whether game time is paused or not.
+            wait_end_ = world.platform_time() + c.seconds - 1e-9;
             return {};
           },
           [&](const Frames& c) -> std::string {
-            for (int i = 0; i < c.count && !app_.stop_requested(); ++i) app_.run_frame();
+            frames_left_ = c.count;
             return {};
           },
           [&](const Press& c) -> std::string {
@@ -82,9 +107,8 @@ std::string ScenarioRunner::execute(const ScenarioAction& action) {
             if (!target) return "no active, interactable button is bound to '" + c.operation + "'";
             // Down and up in separate frames, the way a finger taps: the click lands in the second one.
             app_.input().inject_touch_down(k_press_finger, target->center.x, target->center.y);
-            app_.run_frame();
-            app_.input().inject_touch_up(k_press_finger);
-            app_.run_frame();
+            frames_left_ = 2;
+            release_press_ = true;
             return {};
           },
           [&](const scenario::Key& c) -> std::string {

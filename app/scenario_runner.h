@@ -3,6 +3,8 @@
 // every other command acts between two frames. A command that cannot act (no such button, no window
 // for a screenshot) stops the run with `line N: reason`; so does a request to quit (a signal, the window
 // closed), in the middle of a wait.
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,16 +18,30 @@ class ScenarioRunner final {
  public:
   explicit ScenarioRunner(Application& app) : app_(app) {}
 
-  // Returns the exit status: 0 when every command ran, 2 after printing the failing line on stderr, 1
-  // when the run was asked to quit first.
-  int run(const std::vector<ScenarioCommand>& commands);
+  // A frame at a time, so the target's own loop drives it (the browser's calls once per animation
+  // frame): `step` runs the commands due before the next frame, then that frame, and says false once
+  // the scenario is over.
+  void begin(std::vector<ScenarioCommand> commands);
+  bool step();
+  // The exit status: 0 when every command ran, 2 after printing the failing line on stderr, 1 when the
+  // run was asked to quit first.
+  int status() const { return status_; }
 
  private:
-  // Empty when the command ran, else the reason it could not.
+  // Empty when the command started, else the reason it could not; its frames run in the steps after.
   std::string execute(const ScenarioAction& action);
-  void run_for(double seconds);
+  // The current command still has frames to run (a count, a wait, the halves of a tap).
+  bool owes_frame();
+  bool quit();
 
   Application& app_;
+  std::vector<ScenarioCommand> commands_;
+  size_t next_ = 0;
+  int line_ = 0;
+  int status_ = 0;
+  int frames_left_ = 0;
+  std::optional<double> wait_end_;
+  bool release_press_ = false;
 };
 
 }  // namespace sky

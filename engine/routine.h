@@ -4,10 +4,10 @@
 // than a frame resumes on the next frame). A routine ends, without its remaining steps, when its
 // component's object is deactivated or removed.
 // It does not nest (a routine cannot await another routine) and waits only on game time.
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <utility>
+#include "engine/coroutine.h"
 
 namespace sky {
 
@@ -20,13 +20,13 @@ class Routine {
     double wake_at = 0.0;
     uint64_t suspended_frame = 0;  // a wait never ends in the frame it began
 
-    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { std::terminate(); }
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
   Routine& operator=(Routine&&) = delete;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/services/admob_banner_script.h"
+#include "platform/device/background_work.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/polygon_distance.h"
@@ -285,7 +286,7 @@ void paint_pictures() {
   // paints on a thread of its own beside them.
   std::array<std::future<std::array<Sprite, 3>>, 3> praise;
   for (int stars = 1; stars <= 3; ++stars)
-    praise[static_cast<size_t>(stars - 1)] = std::async(std::launch::async, render_praise_stars, stars);
+    praise[static_cast<size_t>(stars - 1)] = std::async(background_launch(), render_praise_stars, stars);
   for (int kind = 0; kind <= static_cast<int>(SpriteKind::spinner); ++kind)
     ui_sprite(static_cast<SpriteKind>(kind));
   for (int stars = 1; stars <= 3; ++stars)

@@ -1,47 +1,18 @@
 #include "platform/device/device.h"
 
-#include <SDL2/SDL.h>
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <charconv>
 #include <cmath>
-#include <cstring>
-#include <fstream>
-#include <vector>
 
 #include "platform/device/log.h"
 
 namespace sky {
 namespace {
 
-constexpr int k_loopback_type = 772;  // ARPHRD_LOOPBACK
-constexpr unsigned k_flag_up = 0x1;   // IFF_UP
-constexpr unsigned k_flag_running = 0x40;
 // Reachability is asked every frame by some panels; the interfaces change far more slowly.
 constexpr double k_reachability_refresh_seconds = 1.0;
 constexpr size_t k_logged_link_chars = 200;
 constexpr uint32_t k_float_steps = 1u << 24;  // a float's mantissa: every step lands on its own value
-
-std::string read_line(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::string line;
-  std::getline(in, line);
-  return line;
-}
-
-// sysfs writes flags as "0x1003"; anything unreadable counts as no flags.
-unsigned read_hex(const std::filesystem::path& file) {
-  std::string text = read_line(file);
-  if (text.starts_with("0x")) text.erase(0, 2);
-  unsigned value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
-  return error == std::errc() ? value : 0;
-}
 
 bool starts_with_lower(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
@@ -70,42 +41,13 @@ std::optional<NetworkReachability> network_reachability_from_name(std::string_vi
   return std::nullopt;
 }
 
-// --- the controller rumble
-
-struct ControllerVibrator::Impl {
-  bool ready = false;
-  SDL_GameController* pad = nullptr;
-};
-
-ControllerVibrator::ControllerVibrator() : impl_(std::make_unique<Impl>()) {
-  impl_->ready = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-  if (!impl_->ready) log_warning(std::string("vibrator: no SDL game controllers: ") + SDL_GetError());
-}
-
-ControllerVibrator::~ControllerVibrator() {
-  if (impl_->pad) SDL_GameControllerClose(impl_->pad);
-  if (impl_->ready) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-}
-
-void ControllerVibrator::vibrate(int milliseconds) {
-  if (!impl_->ready || milliseconds <= 0) return;
-  if (impl_->pad && !SDL_GameControllerGetAttached(impl_->pad)) {
-    SDL_GameControllerClose(impl_->pad);
-    impl_->pad = nullptr;
-  }
-  for (int i = 0; !impl_->pad && i < SDL_NumJoysticks(); ++i) {
-    if (SDL_IsGameController(i)) impl_->pad = SDL_GameControllerOpen(i);
-  }
-  if (impl_->pad) SDL_GameControllerRumble(impl_->pad, 0xFFFF, 0xFFFF, static_cast<Uint32>(milliseconds));
-}
-
 // --- Device
 
 Device::Device(DeviceDesc desc) : desc_(std::move(desc)) {
   if (desc_.vibrator) {
     vibrator_ = desc_.vibrator;
   } else {
-    own_vibrator_ = std::make_unique<ControllerVibrator>();
+    own_vibrator_ = make_platform_vibrator();
     vibrator_ = own_vibrator_.get();
   }
   random_.seed(desc_.seed ? *desc_.seed : std::random_device{}());
@@ -132,27 +74,6 @@ void Device::set_reachability_override(std::optional<NetworkReachability> reacha
   override_ = reachability;
 }
 
-NetworkReachability Device::read_interfaces() const {
-  NetworkReachability found = NetworkReachability::NotReachable;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(desc_.net_dir, error)) {
-    const std::filesystem::path& dir = entry.path();
-    const std::string name = dir.filename().string();
-    if (name == "lo" || read_line(dir / "type") == std::to_string(k_loopback_type)) continue;
-    const std::string state = read_line(dir / "operstate");
-    // Point-to-point links (ppp, tun) report their state as unknown; their flags tell whether they run.
-    const unsigned flags = read_hex(dir / "flags");
-    const bool up = state == "up" || (state == "unknown" && (flags & k_flag_up) && (flags & k_flag_running));
-    if (!up) continue;
-    if (name.starts_with("wwan") || name.starts_with("ppp")) {
-      found = NetworkReachability::ReachableViaCarrierDataNetwork;
-    } else {
-      return NetworkReachability::ReachableViaLocalAreaNetwork;
-    }
-  }
-  return found;
-}
-
 bool Device::open_store_page() {
   const std::string& url = desc_.store_url;
   if (!allowed_link(url)) {
@@ -160,54 +81,7 @@ bool Device::open_store_page() {
                 "\" (only http, https and market links open)");
     return false;
   }
-  // Everything the child needs is made before fork: between fork and exec only plain system calls run.
-  std::string program = desc_.opener;
-  std::string argument = url;
-  std::vector<char*> argv = {program.data(), argument.data(), nullptr};
-  int report[2];
-  if (pipe2(report, O_CLOEXEC) != 0) {
-    log_warning(std::string("store page: ") + std::strerror(errno));
-    return false;
-  }
-  // The opener runs as a grandchild that init adopts, so the game neither waits for the browser nor
-  // leaves a zombie; the pipe tells whether exec worked (it closes on exec, or carries errno).
-  const pid_t child = fork();
-  if (child == 0) {
-    close(report[0]);
-    const pid_t grandchild = fork();
-    if (grandchild == 0) {
-      execvp(argv[0], argv.data());
-      const int failure = errno;
-      [[maybe_unused]] const ssize_t written = write(report[1], &failure, sizeof(failure));
-      _exit(127);
-    }
-    _exit(grandchild < 0 ? 1 : 0);
-  }
-  close(report[1]);
-  if (child < 0) {
-    close(report[0]);
-    log_warning(std::string("store page: ") + std::strerror(errno));
-    return false;
-  }
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  int failure = 0;
-  ssize_t got = 0;
-  do {
-    got = read(report[0], &failure, sizeof(failure));
-  } while (got < 0 && errno == EINTR);
-  close(report[0]);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    log_warning("store page: could not start " + desc_.opener);
-    return false;
-  }
-  if (got == static_cast<ssize_t>(sizeof(failure))) {
-    log_warning("store page: could not start " + desc_.opener + ": " + std::strerror(failure));
-    return false;
-  }
-  log_debug("store page: opened " + url.substr(0, k_logged_link_chars));
-  return true;
+  return launch_store_link(url);
 }
 
 int Device::random_int(int n) {

@@ -7,6 +7,8 @@
 // network; only wwan* or ppp* up: carrier data), at most once a second, unless an override says otherwise.
 // The store page opens through the desktop's opener with an argument vector (never a shell), for
 // http, https and market links only. It does not quit by itself: `quit()` sets a flag the app loop reads.
+// In the browser build the same device vibrates through the browser's vibration call (where there is
+// one), reads reachability from the browser's online state, and opens the store link in a new tab.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -42,6 +44,10 @@ class ControllerVibrator final : public Vibrator {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// This target's own vibrator: a game controller's rumble on the desktop, the browser's vibration call in
+// the browser build.
+std::unique_ptr<Vibrator> make_platform_vibrator();
 
 struct DeviceDesc {
   std::string store_url{};         // the store-page link (a setting)
@@ -82,6 +88,8 @@ class Device final {
 
  private:
   NetworkReachability read_interfaces() const;
+  // Hands an allowed link to this target's opener; false, with a log line, when it cannot.
+  bool launch_store_link(const std::string& url);
 
   DeviceDesc desc_;
   std::unique_ptr<Vibrator> own_vibrator_;

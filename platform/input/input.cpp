@@ -103,6 +103,7 @@ struct Input::Impl {
   bool focus_lost = false;
   bool minimized = false;
   bool os_background = false;
+  bool hidden = false;  // the window is out of sight (in a browser: the page's tab is)
   std::array<bool, k_key_count> keys{};
 #ifdef __ANDROID__
   bool keyboard = false;  // a phone has none until a key arrives (a keyboard paired with it)
@@ -297,6 +298,13 @@ void Input::Impl::handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT_MAXIMIZED:
           minimized = false;
           break;
+        case SDL_WINDOWEVENT_HIDDEN:
+          hidden = true;
+          cancel_everything();
+          break;
+        case SDL_WINDOWEVENT_SHOWN:
+          hidden = false;
+          break;
         default:
           break;
       }
@@ -446,7 +454,7 @@ bool Input::quit_requested() const {
 }
 
 bool Input::app_in_background() const {
-  return impl_->focus_lost || impl_->minimized || impl_->os_background;
+  return impl_->focus_lost || impl_->minimized || impl_->os_background || impl_->hidden;
 }
 
 void Input::inject_key(Key key, bool down) {

@@ -62,7 +62,8 @@ class Input final : public System {
   void set_screen_size(int width, int height);
   // The window was closed or the OS asked the app to end.
   bool quit_requested() const;
-  // The window lost focus or was minimised, or the OS sent the app to the background.
+  // The window lost focus, was minimised or hidden (a browser tab out of sight), or the OS sent the app
+  // to the background.
   bool app_in_background() const;
 
   // --- automation, called between frames

@@ -324,7 +324,7 @@ void Physics::Impl::collect_begins() {
     if (trigger) manifold->clearManifold();
   }
   std::swap(touching, now_touching);
-  std::ranges::sort(begins, {}, &Begin::key);
+  std::sort(begins.begin(), begins.end(), [](const Begin& a, const Begin& b) { return a.key < b.key; });
 }
 
 void Physics::Impl::deliver(const Begin& begin) {

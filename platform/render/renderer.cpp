@@ -17,6 +17,7 @@
 
 #include "engine/game_object.h"
 #include "engine/world.h"
+#include "platform/device/background_work.h"
 #include "platform/device/log.h"
 #include "platform/device/plain_file.h"
 #include "platform/render/camera.h"
@@ -426,8 +427,8 @@ bool Renderer::Gl::init(std::string& error) {
   const std::string gpu = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   software = gpu.find("llvmpipe") != std::string::npos || gpu.find("softpipe") != std::string::npos ||
              gpu.find("SwiftShader") != std::string::npos;
-  atlas_pixels = std::async(std::launch::async, build_atlas);
-  cloud_density = std::async(std::launch::async, build_clouds);
+  atlas_pixels = std::async(background_launch(), build_atlas);
+  cloud_density = std::async(background_launch(), build_clouds);
   ui_program = make_program(gl::k_ui_vertex, gl::k_ui_fragment, error);
   if (!ui_program.id) return false;
   ui_solid_program = make_program(gl::k_ui_vertex, gl::k_ui_solid_fragment, error);

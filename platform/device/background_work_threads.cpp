@@ -1,0 +1,9 @@
+#include "platform/device/background_work.h"
+
+namespace sky {
+
+std::launch background_launch() {
+  return std::launch::async;
+}
+
+}  // namespace sky
