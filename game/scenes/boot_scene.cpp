@@ -23,6 +23,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
+#include "platform/ui/close_fade.h"
 #include "platform/ui/slider.h"
 
 namespace sky {
@@ -233,6 +234,8 @@ GameObject& build_setting_row(World& world, GameObject& card, SoundUIManager& se
 
 void build_setting_panel(World& world, GameObject& panel) {
   add_backdrop(panel);
+  // Closing is seen as well as opening: the closed panel's afterimage fades where it stood.
+  panel.add<CloseFade>();
   SoundUIManager& settings = panel.add<SoundUIManager>(SoundUIManagerDesc{.SettingCanvas = &panel});
   GameObject& card = add_card(world, panel, "SettingCard", placed({0.5f, 0.45f}, {900.0f, 1000.0f}));
   add_label(world, card, "SettingTitle", placed({0.5f, 0.0f}, {800.0f, 150.0f}, {0.0f, 120.0f}),
@@ -265,9 +268,10 @@ void build_setting_panel(World& world, GameObject& panel) {
 
 Text& build_shop_canvas(World& world, GameObject& shop) {
   shop.add<Canvas>(CanvasDesc{.sort_order = k_shop_layer});
-  // The shop fades in over what it covers rather than appearing in one frame.
+  // The shop fades in over what it covers rather than appearing in one frame, and out the same way.
   shop.add<CanvasGroup>(CanvasGroupDesc{.alpha = 0.0f});
   shop.add<Animator>(AnimatorDesc{.clips = {{.kind = ClipKind::fade, .seconds = 0.2f}}});
+  shop.add<CloseFade>();
   ui_node(world, shop, "ShopBackground", fill_parent())
       .add<Image>(ImageDesc{.sprite = gradient_sprite({0.42f, 0.3f, 0.78f}, {0.62f, 0.5f, 0.92f})});
   add_label(world, shop, "ShopTitle", placed({0.5f, 0.0f}, {700.0f, 160.0f}, {0.0f, 220.0f}),

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "engine/world.h"
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/close_fade.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
@@ -149,17 +151,26 @@ void Ui::collect(World& world, float delta_seconds) {
   }
 }
 
+Ui::Layer* Ui::open_layer(int sort_order) {
+  if (layer_count_ == layers_.size()) layers_.push_back(std::make_unique<Layer>());
+  Layer* fresh = layers_[layer_count_].get();
+  fresh->sort_order = sort_order;
+  fresh->sequence = layer_count_++;
+  fresh->quads.clear();
+  fresh->hits.clear();
+  return fresh;
+}
+
 void Ui::walk(GameObject& object, Walk w, Layer* layer) {
-  if (!object.active_in_hierarchy()) return;
+  if (!object.active_in_hierarchy()) {
+    if (auto* fade = object.get<CloseFade>(); fade && fade->fading())
+      draw_afterimage(object, *fade, w.delta_seconds, layer);
+    return;
+  }
 
   auto* canvas = object.get<Canvas>();
   if (canvas && canvas->enabled()) {
-    if (layer_count_ == layers_.size()) layers_.push_back(std::make_unique<Layer>());
-    Layer* fresh = layers_[layer_count_].get();
-    fresh->sort_order = canvas->sort_order;
-    fresh->sequence = layer_count_++;
-    fresh->quads.clear();
-    fresh->hits.clear();
+    Layer* fresh = open_layer(canvas->sort_order);
     if (!layer) {
       const glm::vec2 window(window_size_);
       const float scale = canvas_scale(window, canvas->reference_resolution);
@@ -174,6 +185,11 @@ void Ui::walk(GameObject& object, Walk w, Layer* layer) {
     for (GameObject* child : object.children()) walk(*child, w, nullptr);
     return;
   }
+
+  auto* close_fade = headless_ ? nullptr : object.get<CloseFade>();
+  if (close_fade && !close_fade->enabled()) close_fade = nullptr;
+  const size_t first_quad = layer->quads.size();
+  const size_t first_texture = frame_textures_.size();
 
   glm::vec4 rect = w.parent;
   if (auto* transform = object.get<RectTransform>()) {
@@ -284,6 +300,30 @@ void Ui::walk(GameObject& object, Walk w, Layer* layer) {
 
   w.parent = rect;
   for (GameObject* child : object.children()) walk(*child, w, layer);
+
+  if (close_fade) {
+    // Kept every frame, since the panel may close in any frame's taps or updates, after its last layout.
+    close_fade->quads_.assign(layer->quads.begin() + static_cast<std::ptrdiff_t>(first_quad),
+                              layer->quads.end());
+    close_fade->textures_.assign(frame_textures_.begin() + static_cast<std::ptrdiff_t>(first_texture),
+                                 frame_textures_.end());
+  }
+}
+
+void Ui::draw_afterimage(GameObject& object, CloseFade& fade, float delta_seconds, Layer* layer) {
+  fade.left_ -= delta_seconds;
+  if (auto* canvas = object.get<Canvas>(); canvas && canvas->enabled() && fade.left_ > 0.0f)
+    layer = open_layer(canvas->sort_order);
+  if (fade.left_ <= 0.0f || !layer) {
+    fade.forget();
+    return;
+  }
+  // Fainter fastest at first, so the press is answered at once and the last of it slips away.
+  const float t = fade.left_ / std::max(fade.seconds, 1e-3f);
+  for (UiQuad quad : fade.quads_) {
+    quad.color.a *= t * t;
+    layer->quads.push_back(quad);
+  }
 }
 
 void Ui::handle_touches(World& world) {

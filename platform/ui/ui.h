@@ -3,7 +3,8 @@
 // taps against what it laid out (topmost first), calls the operations of the buttons tapped, animates button
 // presses, and fills the frame's `UiDrawList` in draw order for the renderer. Canvases draw by sort order,
 // then hierarchy order; inside a canvas parents draw before their children, and an object's image before
-// its slider and its text.
+// its slider and its text. A closed panel with a `CloseFade` leaves its afterimage in its place for a
+// moment; the afterimage is drawn only, never hit-tested.
 // Headless (`UiDesc::headless`), layout, hit-testing and clicks still run; only the draw list stays empty
 // and no text is rasterised.
 // Taps come from the `Input` service of the world (touches; the mouse is touch 0); without one nothing is
@@ -26,6 +27,7 @@
 namespace sky {
 
 class Button;
+class CloseFade;
 class GameObject;
 
 struct UiDesc {
@@ -74,6 +76,8 @@ class Ui final : public System {
 
   void collect(World& world, float delta_seconds);
   void walk(GameObject& object, Walk walk, Layer* layer);
+  Layer* open_layer(int sort_order);
+  void draw_afterimage(GameObject& object, CloseFade& fade, float delta_seconds, Layer* layer);
   void handle_touches(World& world);
   void touch_began(int64_t id, glm::vec2 position);
   void touch_ended(int64_t id, glm::vec2 position, bool canceled);

@@ -28,7 +28,7 @@ constexpr glm::ivec2 k_window{540, 960};
 
 class BootSceneTest : public GameUiTest {
  protected:
-  BootSceneTest() {
+  explicit BootSceneTest(bool headless = true) : ui(UiDesc{.window_size = k_window, .headless = headless}) {
     world.services().input = &input;
     world.services().ui = &ui;
     world.add_system(input);
@@ -55,7 +55,7 @@ class BootSceneTest : public GameUiTest {
   bool shown(const char* name) { return world.find(name) != nullptr; }
 
   Input input{InputDesc{.screen_width = k_window.x, .screen_height = k_window.y}};
-  Ui ui{UiDesc{.window_size = k_window, .headless = true}};
+  Ui ui;
   int level_loads = 0;
 };
 
@@ -153,6 +153,75 @@ TEST_F(BootSceneTest, ShopOpensOverTheStartScreenAndCloses) {
   ASSERT_TRUE(tap("ShopButtonScript.CloseButton"));
   EXPECT_FALSE(shown("Shope_Canvas"));
 }
+
+// Closing the settings or the shop is at once for the rules and the automation: the panel is gone, its
+// close button cannot be pressed, and the start screen's buttons take the very next tap. Only its look
+// lingers, fading over a fifth of a second (seen here by its full-screen backdrop).
+struct ClosingCase {
+  const char* what;
+  const char* open;
+  const char* close;
+  const char* panel;
+  const char* backdrop;
+  const char* behind;  // a start screen button under the panel, and what it opens
+  const char* behind_opens;
+};
+
+// With drawing on, for what the draw list shows (no GL: the list is plain data).
+class ClosingTest : public BootSceneTest, public ::testing::WithParamInterface<ClosingCase> {
+ protected:
+  ClosingTest() : BootSceneTest(false) {}
+
+  // The quads drawing that object's image (its sprite, its colour): their alphas, back to front.
+  std::vector<float> alphas_of(const char* name) {
+    const Image& image = *world.find_any(name)->get<Image>();
+    std::vector<float> alphas;
+    for (const UiQuad& quad : ui.draw_list().quads)
+      if (quad.texture == image.sprite.texture.get() && glm::vec3(quad.color) == glm::vec3(image.color))
+        alphas.push_back(quad.color.a);
+    return alphas;
+  }
+};
+
+TEST_P(ClosingTest, ThePanelClosesAtOnceWhileItsLookFades) {
+  const ClosingCase& c = GetParam();
+  run_for(4.5);
+  ASSERT_TRUE(tap(c.open));
+  run_for(0.6);
+  const std::vector<float> live = alphas_of(c.backdrop);
+  ASSERT_EQ(live.size(), 1u);
+
+  const auto close = ui.find_button(c.close);
+  ASSERT_TRUE(close);
+  input.inject_touch_down(1, close->center.x, close->center.y);
+  frames(1);
+  input.inject_touch_up(1);
+  frames(1);
+  EXPECT_FALSE(shown(c.panel)) << "closed in the frame of the tap";
+  EXPECT_FALSE(ui.find_button(c.close));
+
+  const auto behind = ui.find_button(c.behind);
+  ASSERT_TRUE(behind);
+  input.inject_touch_down(1, behind->center.x, behind->center.y);
+  frames(1);
+  ASSERT_EQ(alphas_of(c.backdrop).size(), 1u) << "the afterimage, 1/16 s after the close";
+  EXPECT_LT(alphas_of(c.backdrop)[0], live[0]);
+  input.inject_touch_up(1);
+  frames(1);
+  EXPECT_TRUE(shown(c.behind_opens)) << "the tap after the close reached the start screen";
+  frames(1);
+  EXPECT_EQ(alphas_of(c.backdrop).size(), 1u) << "3/16 s after the close";
+  frames(1);
+  EXPECT_TRUE(alphas_of(c.backdrop).empty()) << "gone 1/4 s after the close";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BootScene, ClosingTest,
+    ::testing::Values(ClosingCase{"Settings", "SettinButton", "SoundUIManager.CloseButton", "Setting_Panle",
+                                  "Setting_Panle", "ShopButton", "Shope_Canvas"},
+                      ClosingCase{"Shop", "ShopButton", "ShopButtonScript.CloseButton", "Shope_Canvas",
+                                  "ShopBackground", "SettinButton", "Setting_Panle"}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 // The crash or the win plays in the clear first: the outcome panel is open at once for the rules and the
 // automation, but shows only after the beat, and the shop handing the card back does not replay it.

@@ -138,18 +138,23 @@ void check_screen(const std::string& screen, const fs::path& file) {
   }
 }
 
-// Runs `scenario` in a window, "@" in it standing for the run's scratch folder, and checks the pictures of
-// `screens` it takes there.
-void run_screens(const std::string& scenario, const std::vector<std::string>& screens,
-                 const std::vector<std::string>& extra = {}) {
-  GameSandbox sandbox;
+// Runs `scenario` in a window, "@" in it standing for the sandbox's scratch folder.
+GameRun render(const GameSandbox& sandbox, const std::string& scenario,
+               const std::vector<std::string>& extra = {}) {
   const std::string folder = (sandbox.root() / "").string();
   std::string text = scenario;
   for (size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at + folder.size()))
     text.replace(at, 1, folder);
   std::vector<std::string> flags = {"--seed", "7", "--window", "270x480"};
   flags.insert(flags.end(), extra.begin(), extra.end());
-  const GameRun run = sandbox.run_rendered(text, fixed_run("offline", "nofill", flags));
+  return sandbox.run_rendered(text, fixed_run("offline", "nofill", flags));
+}
+
+// Renders `scenario` and checks the pictures of `screens` it takes.
+void run_screens(const std::string& scenario, const std::vector<std::string>& screens,
+                 const std::vector<std::string>& extra = {}) {
+  GameSandbox sandbox;
+  const GameRun run = render(sandbox, scenario, extra);
   ASSERT_EQ(run.exit_status, 0) << run.stderr_text.substr(0, 2000);
   for (const std::string& screen : screens) check_screen(screen, sandbox.root() / (screen + ".png"));
 }
@@ -194,6 +199,34 @@ TEST(Screenshots, TheLevelCompletePanel) {
 
 TEST(Screenshots, TheAllLevelsCompletePanel) {
   run_screens("wait 5\n" + shot("all_complete"), {"all_complete"}, {"--level", "61"});
+}
+
+// A closed panel reads closed at once and the press behind it lands at once, while its look fades on
+// screen: two frames after closing the settings the picture still shows them, eighteen frames later it is
+// the start screen as a run that never opened them draws it in the same frame.
+TEST(Screenshots, AClosedPanelIsGoneAtOnceWhileItsLookFadesAway) {
+  GameSandbox sandbox;
+  const GameRun run =
+      render(sandbox, std::string(k_boot) +
+                          "press SettinButton\nframes 36\n"
+                          "press SoundUIManager.CloseButton\ndump\nframes 2\nscreenshot @closing.png\n"
+                          "frames 18\nscreenshot @closed.png\n"
+                          "press ShopButton\nframes 36\npress ShopButtonScript.CloseButton\ndump\n"
+                          "press SettinButton\ndump\n");
+  ASSERT_TRUE(ran_cleanly(run, 3));
+  EXPECT_FALSE(shown(run.json_lines[0], "Setting_Panle"));
+  EXPECT_FALSE(shown(run.json_lines[1], "Shope_Canvas"));
+  EXPECT_TRUE(shown(run.json_lines[2], "Setting_Panle")) << "the press right after the shop closed";
+
+  GameSandbox untouched;
+  ASSERT_EQ(render(untouched, std::string(k_boot) + "frames 60\nscreenshot @start.png\n").exit_status, 0);
+  const auto start = load_picture(untouched.root() / "start.png");
+  const auto closing = load_picture(sandbox.root() / "closing.png");
+  const auto closed = load_picture(sandbox.root() / "closed.png");
+  ASSERT_TRUE(start && closing && closed);
+  EXPECT_TRUE(compare(*start, *closing).drifted()) << "the settings' look two frames after closing";
+  const Difference after = compare(*start, *closed);
+  EXPECT_FALSE(after.drifted()) << "the look gone 20 frames after closing: " << after;
 }
 
 // Declared last, so that a refresh checks the set it has just written.

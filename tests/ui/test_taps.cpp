@@ -1,7 +1,9 @@
-// Hit-testing taps against buttons, and finding a button for the automation's `press`.
+// Hit-testing taps against buttons, finding a button for the automation's `press`, and the afterimage a
+// closed panel leaves, which is drawn but takes no tap.
 #include <gtest/gtest.h>
 
 #include "platform/device/log.h"
+#include "platform/ui/close_fade.h"
 #include "platform/ui/demo_panel.h"
 #include "tests/ui/ui_fixture.h"
 
@@ -213,6 +215,95 @@ TEST_F(DrawnTaps, ANonInteractableButtonAndItsChildrenAreDimmed) {
   b.interactable = true;
   frame();
   for (const UiQuad& quad : ui.draw_list().quads) EXPECT_EQ(quad.color, glm::vec4(1.0f));
+}
+
+constexpr glm::vec4 k_panel_colour{0.2f, 0.6f, 0.4f, 0.8f};
+constexpr glm::vec4 k_over_colour{0.9f, 0.1f, 0.1f, 1.0f};
+
+// Where the quads of that colour (alpha aside) stand in the draw list.
+std::vector<size_t> quads_of(const UiDrawList& list, glm::vec4 colour) {
+  std::vector<size_t> at;
+  for (size_t i = 0; i < list.quads.size(); ++i)
+    if (glm::vec3(list.quads[i].color) == glm::vec3(colour)) at.push_back(i);
+  return at;
+}
+
+// A panel that closes itself from its own centred button, over a bigger button, with a small picture
+// after it in the same canvas; the panel is either part of that canvas or a canvas of its own above it.
+class Afterimage : public DrawnUiFixture, public ::testing::WithParamInterface<bool> {
+ protected:
+  Afterimage() {
+    GameObject& root = canvas();
+    button(root, "Behind", {.size = {600, 600}}, behind);
+    panel = &rect(root, "Panel", {.size = {500, 500}});
+    if (own_canvas()) panel->add<Canvas>(CanvasDesc{.sort_order = 5});
+    panel->add<Image>(ImageDesc{.color = k_panel_colour});
+    panel->add<CloseFade>(CloseFadeDesc{.seconds = 0.2f});
+    button(*panel, "Close", {.size = {200, 200}}, closes).on_click = [this] {
+      ++closes;
+      panel->set_active(false);
+    };
+    rect(root, "Over", {.size = {50, 50}, .offset = {0, -400}})
+        .add<Image>(ImageDesc{.color = k_over_colour, .raycast_target = false});
+  }
+  bool own_canvas() const { return GetParam(); }
+  float panel_alpha() const {
+    const auto at = quads_of(ui.draw_list(), k_panel_colour);
+    return at.empty() ? 0.0f : ui.draw_list().quads[at[0]].color.a;
+  }
+
+  GameObject* panel = nullptr;
+  int behind = 0;
+  int closes = 0;
+};
+
+// Closed, the panel is gone at once for the rules and for taps; only its look stays, fainter each frame,
+// where the panel drew (under the later picture of its canvas, or over it as a canvas of its own), until
+// its time is up.
+TEST_P(Afterimage, AClosedPanelTakesNoTapAtOnceWhileItsLookFadesInItsPlace) {
+  frame();
+  tap(k_centre);
+  EXPECT_FALSE(panel->active_in_hierarchy());
+  EXPECT_EQ(world.find("Panel"), nullptr);
+
+  down(0, k_centre);
+  const auto panel_at = quads_of(ui.draw_list(), k_panel_colour);
+  const auto over_at = quads_of(ui.draw_list(), k_over_colour);
+  ASSERT_EQ(panel_at.size(), 1u);
+  ASSERT_EQ(over_at.size(), 1u);
+  EXPECT_EQ(panel_at[0] > over_at[0], own_canvas());
+  float last = panel_alpha();
+  EXPECT_LT(last, k_panel_colour.a);
+  EXPECT_GT(last, 0.0f);
+  up(0);
+  EXPECT_EQ(behind, 1) << "the tap after the close reaches the button behind";
+  EXPECT_EQ(closes, 1);
+
+  // 2/60 s after the close so far; 0.158 s after two more steps, 0.221 s after three.
+  for (int i = 0; i < 2; ++i) {
+    world.frame(0.0625);
+    EXPECT_LT(panel_alpha(), last);
+    EXPECT_GT(panel_alpha(), 0.0f);
+    last = panel_alpha();
+  }
+  world.frame(0.0625);
+  EXPECT_TRUE(quads_of(ui.draw_list(), k_panel_colour).empty());
+  EXPECT_EQ(ui.draw_list().quads.size(), 2u) << "the button behind and the picture";
+}
+
+INSTANTIATE_TEST_SUITE_P(InsideItsCanvasOrACanvasOfItsOwn, Afterimage, ::testing::Bool());
+
+// Opened again while its afterimage fades, the panel shows once: live, at its own full colour.
+TEST_P(Afterimage, APanelOpenedAgainWhileItFadesShowsOnlyItself) {
+  frame();
+  panel->set_active(false);
+  frame();
+  ASSERT_EQ(quads_of(ui.draw_list(), k_panel_colour).size(), 1u);
+  ASSERT_LT(panel_alpha(), k_panel_colour.a);
+  panel->set_active(true);
+  frame();
+  EXPECT_EQ(quads_of(ui.draw_list(), k_panel_colour).size(), 1u);
+  EXPECT_EQ(panel_alpha(), k_panel_colour.a);
 }
 
 }  // namespace
