@@ -15,6 +15,7 @@ const k_types = {
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
   '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
   '.png': 'image/png',
   '.scenario': 'text/plain; charset=utf-8',
 };
