@@ -7,7 +7,8 @@
 //   is hidden or closed;
 // - the online state for the game's reachability, and sound started by the first tap or key.
 // Lines the game prints (dump, object, the autopilot's) reach the console as the desktop prints them.
-// Module.skyduoFirstFrame is the time of the first frame, in milliseconds after navigation began.
+// Module.skyduoFirstFrame is the time of the first frame, in milliseconds after navigation began; the
+// page's loading screen (app/web/loader.js) goes at that frame.
 var Module = typeof Module !== 'undefined' ? Module : {};
 Module.arguments = Module.arguments || [];
 Module.preRun = Module.preRun || [];
@@ -28,10 +29,6 @@ Module.postRun = Module.postRun || [];
     console.log(text);
   };
   Module.printErr = function (text) { console.warn(text); };
-  Module.setStatus = function (text) {
-    const status = document.getElementById('status');
-    if (status) status.textContent = text ? 'Loading…' : '';
-  };
 
   // Runs scenario lines in the game; resolves to their exit status (as a scenario file's) and the lines
   // the game printed meanwhile.
@@ -86,7 +83,10 @@ Module.postRun = Module.postRun || [];
     return text;
   }
   Module.skyduoAfterFrame = function () {
-    if (Module.skyduoFirstFrame === undefined) Module.skyduoFirstFrame = performance.now();
+    if (Module.skyduoFirstFrame === undefined) {
+      Module.skyduoFirstFrame = performance.now();
+      document.getElementById('loading').hidden = true;
+    }
     const now = store_stamp();
     if (now !== stamp) { stamp = now; write_store(); }
   };

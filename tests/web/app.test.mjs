@@ -67,7 +67,7 @@ test('a new build replaces the old build cache once the old page is closed', asy
   const url = `http://127.0.0.1:${server.address().port}/`;
   const browser = await launch(profile.dir);
   try {
-    for (const file of ['index.html', 'index.js', 'index.wasm', 'index.data', 'manifest.webmanifest', 'sw.js', 'icons']) {
+    for (const file of ['index.html', 'index.js', 'index.wasm', 'index.data', 'loader.js', 'manifest.webmanifest', 'sw.js', 'icons']) {
       cpSync(join(build_dir, file), join(dir, file), { recursive: true });
     }
     const first = await open_game(browser, `${url}index.html?driven`);

@@ -47,8 +47,9 @@ export async function in_browser(body) {
   }
 }
 
-// A page in a phone's shape, with every console line and page error kept.
-export async function open_game(browser, url, { dpr = 1 } = {}) {
+// A page in a phone's shape, with every console line and page error kept; `before(page)` runs before
+// the page is opened (to intercept its requests).
+export async function open_game(browser, url, { dpr = 1, before } = {}) {
   const page = await browser.newPage();
   await page.emulate({
     viewport: { ...k_phone, deviceScaleFactor: dpr, isMobile: true, hasTouch: true },
@@ -64,6 +65,7 @@ export async function open_game(browser, url, { dpr = 1 } = {}) {
   });
   page.on('pageerror', (error) => game.errors.push(String(error)));
   page.on('requestfailed', (request) => game.errors.push(`request failed: ${request.url()}`));
+  if (before) await before(page);
   await page.goto(url, { waitUntil: 'load' });
   return game;
 }
