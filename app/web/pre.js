@@ -9,7 +9,7 @@
 // - the phone's back gesture held in the game, and portrait kept where the browser can lock it.
 // Lines the game prints (dump, object, the autopilot's) reach the console as the desktop prints them.
 // Module.skyduoFirstFrame is the time of the first frame, in milliseconds after navigation began; the
-// page's loading screen (app/web/loader.js) goes at that frame.
+// page's loading screen (app/web/loader.js) goes at that frame, and the offline worker is registered.
 var Module = typeof Module !== 'undefined' ? Module : {};
 Module.arguments = Module.arguments || [];
 Module.preRun = Module.preRun || [];
@@ -87,10 +87,20 @@ Module.postRun = Module.postRun || [];
     if (Module.skyduoFirstFrame === undefined) {
       Module.skyduoFirstFrame = performance.now();
       document.getElementById('loading').hidden = true;
+      keep_offline();
     }
     const now = store_stamp();
     if (now !== stamp) { stamp = now; write_store(); }
   };
+
+  // The worker keeps this build for starts without a connection. Registered once the game is on screen,
+  // so its copy of the files does not compete with the first start (a page from a file gets none).
+  function keep_offline() {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('sw.js').catch(function (error) {
+      console.warn('skyduo: no offline copy: ' + error);
+    });
+  }
 
   document.addEventListener('visibilitychange', function () {
     const audio = Module.SDL2 && Module.SDL2.audioContext;
