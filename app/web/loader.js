@@ -61,10 +61,14 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   }
 
   function fail(reason) {
-    console.warn('skyduo: the game could not be loaded: ' + reason);
-    document.getElementById('loading-reason').textContent =
-      'The game could not be downloaded (' + reason + '). Check the connection and try again.';
+    show_failure('The game could not be downloaded (' + reason + '). Check the connection and try again.');
+  }
+
+  function show_failure(message) {
+    console.warn('skyduo: ' + message);
+    document.getElementById('loading-reason').textContent = message;
     failed.hidden = false;
+    document.getElementById('loading').hidden = false;
     document.getElementById('loading-text').textContent = 'NOT LOADED';
   }
 
@@ -87,13 +91,17 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       .then(start_game, function (error) { fail(error.message); });
   }
 
-  // A module that cannot start (a broken file, too little memory) is the same failure, and a reload of
-  // the whole page is its retry.
+  // A module that stops (a broken file, too little memory, a fault in the game) shows the same screen,
+  // and a reload of the whole page is its retry.
+  let aborted = false;
   Module.onAbort = function (what) {
-    files.forEach(function (file) { file.bytes = null; });
-    fail('the game stopped while starting: ' + what);
+    aborted = true;
+    show_failure('The game stopped (' + what + '). Try again to start it afresh.');
   };
 
-  document.getElementById('retry').addEventListener('click', load);
+  document.getElementById('retry').addEventListener('click', function () {
+    if (aborted) window.location.reload();
+    else load();
+  });
   load();
 })();

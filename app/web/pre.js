@@ -115,14 +115,14 @@ Module.postRun = Module.postRun || [];
 
   // Browsers start sound only after a gesture: the first tap, click or key resumes it. The same gesture
   // holds the back gesture and the orientation, which browsers allow only after one.
-  function unlock_audio() {
+  function on_gesture() {
     const audio = Module.SDL2 && Module.SDL2.audioContext;
     if (audio && audio.state === 'suspended' && document.visibilityState !== 'hidden') audio.resume();
     hold_back();
     keep_portrait();
   }
   for (const kind of ['touchend', 'mousedown', 'keydown']) {
-    window.addEventListener(kind, unlock_audio, { capture: true, passive: true });
+    window.addEventListener(kind, on_gesture, { capture: true, passive: true });
   }
 
   // The phone's back gesture would leave the page mid-run. The game has no screen that back closes or
