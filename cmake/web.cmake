@@ -1,11 +1,13 @@
 # The browser build (WebAssembly + WebGL2), selected by emscripten's toolchain file. The libraries come
 # from the wasm prefix that scripts/web builds (SKYDUO_WEB_PREFIX); each is declared here under the name
 # the desktop's packages give it, so the layers' own build files stay the same for both targets.
-# The sound clips are rendered by the desktop build's synthesiser (SKYDUO_SYNTH), which runs on the host.
+# The sound clips and the page's icons are drawn by the desktop build's tools (SKYDUO_SYNTH, SKYDUO_ICON),
+# which run on the host.
 set(SKYDUO_WEB_PREFIX "" CACHE PATH "The wasm library prefix made by scripts/web")
 set(SKYDUO_SYNTH "" CACHE FILEPATH "The host's skyduo_synth, which renders the sound clips")
-if(NOT EXISTS ${SKYDUO_WEB_PREFIX}/lib/libSDL2.a OR NOT EXISTS ${SKYDUO_SYNTH})
-  message(FATAL_ERROR "the web build needs SKYDUO_WEB_PREFIX and SKYDUO_SYNTH: run scripts/web")
+set(SKYDUO_ICON "" CACHE FILEPATH "The host's skyduo_icon, which draws the launcher icons")
+if(NOT EXISTS ${SKYDUO_WEB_PREFIX}/lib/libSDL2.a OR NOT EXISTS ${SKYDUO_SYNTH} OR NOT EXISTS ${SKYDUO_ICON})
+  message(FATAL_ERROR "the web build needs SKYDUO_WEB_PREFIX, SKYDUO_SYNTH and SKYDUO_ICON: run scripts/web")
 endif()
 set(web_include ${SKYDUO_WEB_PREFIX}/include)
 set(web_lib ${SKYDUO_WEB_PREFIX}/lib)

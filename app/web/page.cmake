@@ -21,3 +21,27 @@ target_link_options(skyduo PRIVATE
   "SHELL:--preload-file ${CMAKE_BINARY_DIR}/assets@/assets"
   "SHELL:--preload-file ${font_dir}/Comfortaa-Regular.ttf@${font_dir}/Comfortaa-Regular.ttf"
   "SHELL:--preload-file ${font_dir}/Comfortaa-Bold.ttf@${font_dir}/Comfortaa-Bold.ttf")
+
+# What makes the page an installable app: its loader (the loading screen), its manifest, the launcher icons drawn by the host's icon tool
+# (SKYDUO_ICON), and the service worker that keeps the build for offline starts, stamped with the
+# build's version after every build.
+set(icon_dir ${CMAKE_BINARY_DIR}/icons)
+set(icon_files ${icon_dir}/icon-192.png ${icon_dir}/icon-512.png ${icon_dir}/icon-maskable-512.png)
+add_custom_command(OUTPUT ${icon_files}
+                   COMMAND ${CMAKE_COMMAND} -E make_directory ${icon_dir}
+                   COMMAND ${SKYDUO_ICON} ${icon_dir}/icon-192.png 192
+                   COMMAND ${SKYDUO_ICON} ${icon_dir}/icon-512.png 512
+                   COMMAND ${SKYDUO_ICON} ${icon_dir}/icon-maskable-512.png 512 maskable
+                   DEPENDS ${SKYDUO_ICON} COMMENT "Drawing the page's icons")
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/manifest.webmanifest ${CMAKE_BINARY_DIR}/loader.js
+                   COMMAND ${CMAKE_COMMAND} -E copy ${page_dir}/manifest.webmanifest ${page_dir}/loader.js
+                           ${CMAKE_BINARY_DIR}/
+                   DEPENDS ${page_dir}/manifest.webmanifest ${page_dir}/loader.js)
+add_custom_target(page_files DEPENDS ${icon_files} ${CMAKE_BINARY_DIR}/manifest.webmanifest
+                                     ${CMAKE_BINARY_DIR}/loader.js)
+# No outputs: it runs on every build and rewrites sw.js only when a file of the build changed.
+add_custom_target(page_worker ALL
+                  COMMAND ${CMAKE_COMMAND} -DDIR=${CMAKE_BINARY_DIR} -DWORKER=${page_dir}/worker.js
+                          -P ${page_dir}/worker.cmake
+                  COMMENT "Stamping the page's service worker")
+add_dependencies(page_worker skyduo page_files)

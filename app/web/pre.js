@@ -5,9 +5,11 @@
 // - the preference store on the browser's persistent file system (IndexedDB), loaded before main runs,
 //   written back after every change the game commits (looked for after each frame) and when the page
 //   is hidden or closed;
-// - the online state for the game's reachability, and sound started by the first tap or key.
+// - the online state for the game's reachability, and sound started by the first tap or key;
+// - the phone's back gesture held in the game, and portrait kept where the browser can lock it.
 // Lines the game prints (dump, object, the autopilot's) reach the console as the desktop prints them.
-// Module.skyduoFirstFrame is the time of the first frame, in milliseconds after navigation began.
+// Module.skyduoFirstFrame is the time of the first frame, in milliseconds after navigation began; the
+// page's loading screen (app/web/loader.js) goes at that frame, and the offline worker is registered.
 var Module = typeof Module !== 'undefined' ? Module : {};
 Module.arguments = Module.arguments || [];
 Module.preRun = Module.preRun || [];
@@ -28,10 +30,6 @@ Module.postRun = Module.postRun || [];
     console.log(text);
   };
   Module.printErr = function (text) { console.warn(text); };
-  Module.setStatus = function (text) {
-    const status = document.getElementById('status');
-    if (status) status.textContent = text ? 'Loading…' : '';
-  };
 
   // Runs scenario lines in the game; resolves to their exit status (as a scenario file's) and the lines
   // the game printed meanwhile.
@@ -86,10 +84,23 @@ Module.postRun = Module.postRun || [];
     return text;
   }
   Module.skyduoAfterFrame = function () {
-    if (Module.skyduoFirstFrame === undefined) Module.skyduoFirstFrame = performance.now();
+    if (Module.skyduoFirstFrame === undefined) {
+      Module.skyduoFirstFrame = performance.now();
+      document.getElementById('loading').hidden = true;
+      keep_offline();
+    }
     const now = store_stamp();
     if (now !== stamp) { stamp = now; write_store(); }
   };
+
+  // The worker keeps this build for starts without a connection. Registered once the game is on screen,
+  // so its copy of the files does not compete with the first start (a page from a file gets none).
+  function keep_offline() {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('sw.js').catch(function (error) {
+      console.warn('skyduo: no offline copy: ' + error);
+    });
+  }
 
   document.addEventListener('visibilitychange', function () {
     const audio = Module.SDL2 && Module.SDL2.audioContext;
@@ -102,13 +113,43 @@ Module.postRun = Module.postRun || [];
   });
   window.addEventListener('pagehide', write_store);
 
-  // Browsers start sound only after a gesture: the first tap, click or key resumes it.
-  function unlock_audio() {
+  // Browsers start sound only after a gesture: the first tap, click or key resumes it. The same gesture
+  // holds the back gesture and the orientation, which browsers allow only after one.
+  function on_gesture() {
     const audio = Module.SDL2 && Module.SDL2.audioContext;
     if (audio && audio.state === 'suspended' && document.visibilityState !== 'hidden') audio.resume();
+    hold_back();
+    keep_portrait();
   }
   for (const kind of ['touchend', 'mousedown', 'keydown']) {
-    window.addEventListener(kind, unlock_audio, { capture: true, passive: true });
+    window.addEventListener(kind, on_gesture, { capture: true, passive: true });
+  }
+
+  // The phone's back gesture would leave the page mid-run. The game has no screen that back closes or
+  // pauses, so back stays in the game: one entry of our own, put back each time back takes it.
+  // Module.skyduoBacksHeld counts them.
+  Module.skyduoBacksHeld = 0;
+  let back_held = false;
+  function hold_back() {
+    if (back_held) return;
+    back_held = true;
+    history.pushState({ skyduo: 'game' }, '');
+  }
+  window.addEventListener('popstate', function () {
+    if (!back_held) return;
+    history.pushState({ skyduo: 'game' }, '');
+    Module.skyduoBacksHeld++;
+  });
+
+  // Portrait where the browser allows a lock (an installed app or full screen); elsewhere the page's
+  // layout letterboxes a landscape window instead.
+  let portrait_asked = false;
+  function keep_portrait() {
+    if (portrait_asked || !screen.orientation || typeof screen.orientation.lock !== 'function') return;
+    const app = matchMedia('(display-mode: fullscreen), (display-mode: standalone)').matches;
+    if (!app && !document.fullscreenElement) return;
+    portrait_asked = true;
+    screen.orientation.lock('portrait').catch(function () { /* not allowed here: the layout copes */ });
   }
 
   Module.preRun.push(function () {

@@ -15,6 +15,7 @@ const k_types = {
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
   '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
   '.png': 'image/png',
   '.scenario': 'text/plain; charset=utf-8',
 };
@@ -42,7 +43,9 @@ export function serve(dir, host = '127.0.0.1', port = 8080) {
       const modified = new Date(Math.floor(info.mtimeMs / 1000) * 1000);
       const since = Date.parse(request.headers['if-modified-since'] || '');
       if (!Number.isNaN(since) && since >= modified.getTime()) return reply(304, type, undefined);
-      reply(200, type, await readFile(file), { 'Last-Modified': modified.toUTCString() });
+      // The length lets the page's loading bar show bytes received of the whole.
+      const body = await readFile(file);
+      reply(200, type, body, { 'Last-Modified': modified.toUTCString(), 'Content-Length': body.length });
     } catch {
       reply(404, 'text/plain', 'not found\n');
     }

@@ -47,8 +47,9 @@ export async function in_browser(body) {
   }
 }
 
-// A page in a phone's shape, with every console line and page error kept.
-export async function open_game(browser, url, { dpr = 1 } = {}) {
+// A page in a phone's shape, with every console line and page error kept; `before(page)` runs before
+// the page is opened (to intercept its requests).
+export async function open_game(browser, url, { dpr = 1, before } = {}) {
   const page = await browser.newPage();
   await page.emulate({
     viewport: { ...k_phone, deviceScaleFactor: dpr, isMobile: true, hasTouch: true },
@@ -64,6 +65,7 @@ export async function open_game(browser, url, { dpr = 1 } = {}) {
   });
   page.on('pageerror', (error) => game.errors.push(String(error)));
   page.on('requestfailed', (request) => game.errors.push(`request failed: ${request.url()}`));
+  if (before) await before(page);
   await page.goto(url, { waitUntil: 'load' });
   return game;
 }
@@ -108,3 +110,43 @@ export async function wait_for_start(game, seconds = 60) {
 
 // A deterministic run: fixed frame times, fixed random numbers, no ads, a local network.
 export const k_fixed = 'fixed-dt=0.0166667&seed=1&ads=nofill&network=lan';
+
+// The desktop's rendered checks' tolerance for a screen against its reference picture: a mean
+// difference of at most 1 per channel and at most 0.5 % of pixels off by more than 32.
+export const k_mean_tolerance = 1.0;
+const k_far_step = 32;
+export const k_far_share_tolerance = 0.005;
+
+// The picture scaled to 270 x 480 as a PNG (base64), and its comparison with a reference when given.
+export function scale_and_compare(page, shot, reference) {
+  return page.evaluate(async (shot_png, reference_png, far_step) => {
+    const pixels_of = async (png) => {
+      const image = new Image();
+      image.src = 'data:image/png;base64,' + png;
+      await image.decode();
+      const canvas = document.createElement('canvas');
+      canvas.width = 270;
+      canvas.height = 480;
+      const context = canvas.getContext('2d');
+      context.imageSmoothingQuality = 'high';
+      context.drawImage(image, 0, 0, 270, 480);
+      return { data: context.getImageData(0, 0, 270, 480).data, png: canvas.toDataURL('image/png').split(',')[1] };
+    };
+    const shot = await pixels_of(shot_png);
+    if (!reference_png) return { png: shot.png };
+    const reference = (await pixels_of(reference_png)).data;
+    const mean = [0, 0, 0];
+    let far = 0;
+    for (let i = 0; i < reference.length; i += 4) {
+      let largest = 0;
+      for (let c = 0; c < 3; ++c) {
+        const step = Math.abs(shot.data[i + c] - reference[i + c]);
+        mean[c] += step;
+        largest = Math.max(largest, step);
+      }
+      if (largest > far_step) ++far;
+    }
+    const count = reference.length / 4;
+    return { png: shot.png, mean: mean.map((m) => m / count), far_share: far / count };
+  }, shot, reference, k_far_step);
+}

@@ -9,13 +9,11 @@ import assert from 'node:assert/strict';
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { build_dir, in_browser, open_game, wait_for_start, run_lines, k_fixed } from './browser.mjs';
+import { build_dir, in_browser, open_game, wait_for_start, run_lines, k_fixed, scale_and_compare, k_mean_tolerance,
+         k_far_share_tolerance } from './browser.mjs';
 
 const reference_dir = join(dirname(fileURLToPath(import.meta.url)), 'reference');
 const refresh = process.env.SKYDUO_WEB_REFRESH === '1';
-const k_mean_tolerance = 1.0;
-const k_far_step = 32;
-const k_far_share_tolerance = 0.005;
 
 // Each screen is reached from the one before by these lines, on a page that runs frames only for them.
 const k_visits = [
@@ -25,40 +23,6 @@ const k_visits = [
    ['game_over', 'wait 8.2\nframes 18\nwait 1.5']],
   [['level_complete', 'wait 4.5\npress Start_Button\nwait 1.2\nbot steer on\nwait 24']],
 ];
-
-// The picture scaled to 270 x 480 as a PNG (base64), and its comparison with a reference when given.
-function scale_and_compare(page, shot, reference) {
-  return page.evaluate(async (shot_png, reference_png, far_step) => {
-    const pixels_of = async (png) => {
-      const image = new Image();
-      image.src = 'data:image/png;base64,' + png;
-      await image.decode();
-      const canvas = document.createElement('canvas');
-      canvas.width = 270;
-      canvas.height = 480;
-      const context = canvas.getContext('2d');
-      context.imageSmoothingQuality = 'high';
-      context.drawImage(image, 0, 0, 270, 480);
-      return { data: context.getImageData(0, 0, 270, 480).data, png: canvas.toDataURL('image/png').split(',')[1] };
-    };
-    const shot = await pixels_of(shot_png);
-    if (!reference_png) return { png: shot.png };
-    const reference = (await pixels_of(reference_png)).data;
-    const mean = [0, 0, 0];
-    let far = 0;
-    for (let i = 0; i < reference.length; i += 4) {
-      let largest = 0;
-      for (let c = 0; c < 3; ++c) {
-        const step = Math.abs(shot.data[i + c] - reference[i + c]);
-        mean[c] += step;
-        largest = Math.max(largest, step);
-      }
-      if (largest > far_step) ++far;
-    }
-    const count = reference.length / 4;
-    return { png: shot.png, mean: mean.map((m) => m / count), far_share: far / count };
-  }, shot, reference, k_far_step);
-}
 
 for (const dpr of [1, 2]) {
   test(`the screens match their reference pictures at device pixel ratio ${dpr}`, async () => {

@@ -1,5 +1,8 @@
 // skyduo_icon: draws the game's launcher icon (two glossy balls over a sky tile) as a PNG.
-// Usage: skyduo_icon OUT.png [SIZE]. Deterministic: the same size gives the same bytes.
+// Usage: skyduo_icon OUT.png [SIZE] [maskable]. Deterministic: the same size gives the same bytes.
+// "maskable" fills the whole square with the sky (no rounded corners): a launcher that crops icons to its
+// own shape then finds no transparent edge, and the balls already sit inside the central circle of 80 %
+// of the width that such a launcher keeps.
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -54,10 +57,11 @@ Color ball(float x, float y, float cx, float cy, float r, Color base, float pixe
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: skyduo_icon OUT.png [SIZE]\n");
+    std::fprintf(stderr, "usage: skyduo_icon OUT.png [SIZE] [maskable]\n");
     return 2;
   }
   const int size = argc > 2 ? std::clamp(std::atoi(argv[2]), 16, 1024) : 256;
+  const bool maskable = argc > 3 && std::string(argv[3]) == "maskable";
   const float pixel = 2.0f / size;
   std::vector<uint8_t> rgba(static_cast<size_t>(size) * size * 4);
   const Color sky_top{0.46f, 0.72f, 0.96f, 1}, sky_bottom{0.71f, 0.46f, 0.96f, 1};
@@ -66,7 +70,7 @@ int main(int argc, char** argv) {
     for (int px = 0; px < size; ++px) {
       const float x = (px + 0.5f) * pixel - 1.0f, y = (py + 0.5f) * pixel - 1.0f;
       Color c{0, 0, 0, 0};
-      const float tile = coverage(rounded_square(x, y, 0.94f, 0.3f), pixel);
+      const float tile = maskable ? 1.0f : coverage(rounded_square(x, y, 0.94f, 0.3f), pixel);
       if (tile > 0.0f) {
         c = mix(sky_top, sky_bottom, (y + 1.0f) * 0.5f);
         // The track: a slab narrowing into the distance.
