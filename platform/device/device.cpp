@@ -43,13 +43,23 @@ std::optional<NetworkReachability> network_reachability_from_name(std::string_vi
 
 // --- Device
 
+namespace {
+
+// The backend the description hands in, else one of this target's own, kept in `own`.
+template <typename T, typename Make>
+T* given_or_own(T* given, std::unique_ptr<T>& own, Make make) {
+  if (given) return given;
+  own = make();
+  return own.get();
+}
+
+}  // namespace
+
 Device::Device(DeviceDesc desc) : desc_(std::move(desc)) {
-  if (desc_.vibrator) {
-    vibrator_ = desc_.vibrator;
-  } else {
-    own_vibrator_ = make_platform_vibrator();
-    vibrator_ = own_vibrator_.get();
-  }
+  vibrator_ = given_or_own(desc_.vibrator, own_vibrator_, [] { return make_platform_vibrator(); });
+  network_ = given_or_own(desc_.network, own_network_, [&] { return make_platform_network_probe(desc_); });
+  store_opener_ =
+      given_or_own(desc_.store_opener, own_store_opener_, [&] { return make_platform_store_opener(desc_); });
   random_.seed(desc_.seed ? *desc_.seed : std::random_device{}());
 }
 
@@ -64,7 +74,7 @@ NetworkReachability Device::reachability() {
   if (override_) return *override_;
   const double now = clock_seconds();
   if (!cached_ || now - cached_at_ >= k_reachability_refresh_seconds) {
-    cached_ = read_interfaces();
+    cached_ = network_->read();
     cached_at_ = now;
   }
   return *cached_;
@@ -81,7 +91,7 @@ bool Device::open_store_page() {
                 "\" (only http, https and market links open)");
     return false;
   }
-  return launch_store_link(url);
+  return store_opener_->open(url);
 }
 
 int Device::random_int(int n) {

@@ -45,17 +45,39 @@ class ControllerVibrator final : public Vibrator {
   std::unique_ptr<Impl> impl_;
 };
 
-// This target's own vibrator: a game controller's rumble on the desktop, the browser's vibration call in
-// the browser build.
-std::unique_ptr<Vibrator> make_platform_vibrator();
+// What the OS says of the network, read afresh on each call.
+class NetworkProbe {
+ public:
+  virtual ~NetworkProbe() = default;
+  virtual NetworkReachability read() = 0;
+};
+
+// Hands a store link, already checked, to the OS; false, with a log line, when it cannot.
+class StoreOpener {
+ public:
+  virtual ~StoreOpener() = default;
+  virtual bool open(const std::string& url) = 0;
+};
 
 struct DeviceDesc {
-  std::string store_url{};         // the store-page link (a setting)
-  std::optional<uint64_t> seed{};  // random numbers; unset: seeded from the OS
-  Vibrator* vibrator = nullptr;    // not owned; null: a ControllerVibrator of the device's own
+  std::string store_url{};              // the store-page link (a setting)
+  std::optional<uint64_t> seed{};       // random numbers; unset: seeded from the OS
+  Vibrator* vibrator = nullptr;         // not owned; null: this target's own vibrator
+  NetworkProbe* network = nullptr;      // not owned; null: this target's own probe
+  StoreOpener* store_opener = nullptr;  // not owned; null: this target's own opener
+  // The desktop's own probe and opener: where the interfaces are listed, and the program handed the
+  // store link (found on PATH).
   std::filesystem::path net_dir = "/sys/class/net";
-  std::string opener = "xdg-open";  // the program handed the store link, found on PATH
+  std::string opener = "xdg-open";
 };
+
+// This target's own backends, one file per target. The vibrator: a game controller's rumble on the
+// desktop, the browser's vibration call in the browser build. The probe: the OS's network interfaces
+// under `net_dir`, or the browser's online state. The opener: the desktop's `opener` program with an
+// argument vector, or a new browser tab.
+std::unique_ptr<Vibrator> make_platform_vibrator();
+std::unique_ptr<NetworkProbe> make_platform_network_probe(const DeviceDesc& desc);
+std::unique_ptr<StoreOpener> make_platform_store_opener(const DeviceDesc& desc);
 
 class Device final {
  public:
@@ -87,13 +109,13 @@ class Device final {
   double clock_seconds() const;
 
  private:
-  NetworkReachability read_interfaces() const;
-  // Hands an allowed link to this target's opener; false, with a log line, when it cannot.
-  bool launch_store_link(const std::string& url);
-
   DeviceDesc desc_;
   std::unique_ptr<Vibrator> own_vibrator_;
   Vibrator* vibrator_;
+  std::unique_ptr<NetworkProbe> own_network_;
+  NetworkProbe* network_;
+  std::unique_ptr<StoreOpener> own_store_opener_;
+  StoreOpener* store_opener_;
   std::optional<NetworkReachability> override_;
   std::optional<NetworkReachability> cached_;
   double cached_at_ = 0.0;

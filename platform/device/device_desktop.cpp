@@ -73,10 +73,42 @@ std::unique_ptr<Vibrator> make_platform_vibrator() {
   return std::make_unique<ControllerVibrator>();
 }
 
-NetworkReachability Device::read_interfaces() const {
+namespace {
+
+// The OS's network interfaces, as sysfs lists them.
+class InterfaceProbe final : public NetworkProbe {
+ public:
+  explicit InterfaceProbe(std::filesystem::path net_dir) : net_dir_(std::move(net_dir)) {}
+  NetworkReachability read() override;
+
+ private:
+  std::filesystem::path net_dir_;
+};
+
+// The desktop's opener program, started with an argument vector.
+class ProgramOpener final : public StoreOpener {
+ public:
+  explicit ProgramOpener(std::string program) : program_(std::move(program)) {}
+  bool open(const std::string& url) override;
+
+ private:
+  std::string program_;
+};
+
+}  // namespace
+
+std::unique_ptr<NetworkProbe> make_platform_network_probe(const DeviceDesc& desc) {
+  return std::make_unique<InterfaceProbe>(desc.net_dir);
+}
+
+std::unique_ptr<StoreOpener> make_platform_store_opener(const DeviceDesc& desc) {
+  return std::make_unique<ProgramOpener>(desc.opener);
+}
+
+NetworkReachability InterfaceProbe::read() {
   NetworkReachability found = NetworkReachability::NotReachable;
   std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(desc_.net_dir, error)) {
+  for (const auto& entry : std::filesystem::directory_iterator(net_dir_, error)) {
     const std::filesystem::path& dir = entry.path();
     const std::string name = dir.filename().string();
     if (name == "lo" || read_line(dir / "type") == std::to_string(k_loopback_type)) continue;
@@ -94,9 +126,9 @@ NetworkReachability Device::read_interfaces() const {
   return found;
 }
 
-bool Device::launch_store_link(const std::string& url) {
+bool ProgramOpener::open(const std::string& url) {
   // Everything the child needs is made before fork: between fork and exec only plain system calls run.
-  std::string program = desc_.opener;
+  std::string program = program_;
   std::string argument = url;
   std::vector<char*> argv = {program.data(), argument.data(), nullptr};
   int report[2];
@@ -134,11 +166,11 @@ bool Device::launch_store_link(const std::string& url) {
   } while (got < 0 && errno == EINTR);
   close(report[0]);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    log_warning("store page: could not start " + desc_.opener);
+    log_warning("store page: could not start " + program_);
     return false;
   }
   if (got == static_cast<ssize_t>(sizeof(failure))) {
-    log_warning("store page: could not start " + desc_.opener + ": " + std::strerror(failure));
+    log_warning("store page: could not start " + program_ + ": " + std::strerror(failure));
     return false;
   }
   log_debug("store page: opened " + url.substr(0, k_logged_link_chars));

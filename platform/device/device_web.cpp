@@ -31,21 +31,35 @@ class BrowserVibrator final : public Vibrator {
   }
 };
 
+class BrowserOnlineProbe final : public NetworkProbe {
+ public:
+  NetworkReachability read() override {
+    return browser_online() ? NetworkReachability::ReachableViaLocalAreaNetwork
+                            : NetworkReachability::NotReachable;
+  }
+};
+
+class BrowserTabOpener final : public StoreOpener {
+ public:
+  bool open(const std::string& url) override {
+    browser_open_tab(url.c_str());
+    log_debug("store page: opened in a new tab");
+    return true;
+  }
+};
+
 }  // namespace
 
 std::unique_ptr<Vibrator> make_platform_vibrator() {
   return std::make_unique<BrowserVibrator>();
 }
 
-NetworkReachability Device::read_interfaces() const {
-  return browser_online() ? NetworkReachability::ReachableViaLocalAreaNetwork
-                          : NetworkReachability::NotReachable;
+std::unique_ptr<NetworkProbe> make_platform_network_probe(const DeviceDesc&) {
+  return std::make_unique<BrowserOnlineProbe>();
 }
 
-bool Device::launch_store_link(const std::string& url) {
-  browser_open_tab(url.c_str());
-  log_debug("store page: opened in a new tab");
-  return true;
+std::unique_ptr<StoreOpener> make_platform_store_opener(const DeviceDesc&) {
+  return std::make_unique<BrowserTabOpener>();
 }
 
 }  // namespace sky

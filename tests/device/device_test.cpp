@@ -199,6 +199,33 @@ TEST_F(DeviceTest, AMissingOpenerIsReported) {
   EXPECT_TRUE(logged("could not start /nonexistent/skyduo-opener"));
 }
 
+// The seams another target's backends plug into: a probe and an opener handed in replace this
+// target's own, and the link check stays the device's, before any opener sees the link.
+TEST_F(DeviceTest, AProbeAndAnOpenerHandedInStandForTheTargetsOwn) {
+  struct FixedProbe final : NetworkProbe {
+    NetworkReachability read() override { return NetworkReachability::ReachableViaCarrierDataNetwork; }
+  } probe;
+  struct ListOpener final : StoreOpener {
+    bool open(const std::string& url) override {
+      urls.push_back(url);
+      return answer;
+    }
+    std::vector<std::string> urls;
+    bool answer = true;
+  } opener;
+  const auto device = [&](std::string url) {
+    return Device({.store_url = std::move(url), .network = &probe, .store_opener = &opener});
+  };
+  EXPECT_EQ(device("").reachability(), NetworkReachability::ReachableViaCarrierDataNetwork);
+  EXPECT_FALSE(device("javascript:alert(1)").open_store_page());
+  EXPECT_TRUE(opener.urls.empty());
+  EXPECT_TRUE(device("market://details?id=com.example.game").open_store_page());
+  opener.answer = false;
+  EXPECT_FALSE(device("https://example.com").open_store_page());
+  EXPECT_EQ(opener.urls,
+            (std::vector<std::string>{"market://details?id=com.example.game", "https://example.com"}));
+}
+
 TEST_F(DeviceTest, RandomNumbersStayInTheirRangesAndFollowTheSeed) {
   Device device({.seed = 7});
   for (const int n : {1, 2, 7, 100}) {
