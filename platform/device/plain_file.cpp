@@ -141,6 +141,11 @@ bool replace_plain_file(const fs::path& path, std::string_view bytes, std::strin
   return true;
 }
 
+bool name_taken(const fs::path& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
 std::string odd_file_kind(const fs::path& path) {
   struct stat info {};
   if (::lstat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return {};

@@ -21,6 +21,8 @@ std::optional<std::string> read_plain_file(const std::filesystem::path& path, si
 // Writes `bytes` as the new content of `path`; false with `error` ("cannot write PATH: ...") when it
 // cannot, leaving the target and its folder as they were.
 bool replace_plain_file(const std::filesystem::path& path, std::string_view bytes, std::string& error);
+// Whether anything stands at `path`, a dangling link included (links not followed).
+bool name_taken(const std::filesystem::path& path);
 // What stands at `path` when it is neither missing nor a regular file ("a folder", "a FIFO", "a symbolic
 // link", ...), links not followed; empty otherwise.
 std::string odd_file_kind(const std::filesystem::path& path);

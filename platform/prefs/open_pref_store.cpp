@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/device/log.h"
+#include "platform/device/plain_file.h"
 #include "platform/prefs/memory_pref_store.h"
 #include "platform/prefs/sqlite_pref_store.h"
 
@@ -35,11 +36,6 @@ std::string utc_stamp() {
   char text[32];
   std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
   return text;
-}
-
-bool name_taken(const fs::path& path) {
-  std::error_code ec;
-  return fs::exists(fs::symlink_status(path, ec));
 }
 
 // Renames `file` and its journal files to a free `.corrupt-<time>` name beside it; the journal files

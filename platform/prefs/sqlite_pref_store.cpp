@@ -90,11 +90,6 @@ std::string failure(sqlite3* db, int code, const std::string& what, bool& damage
 constexpr int k_open_wait_ms = 2000;  // only while opening, at start-up; writes never wait
 constexpr int k_no_follow = SQLITE_OPEN_NOFOLLOW;
 
-bool name_taken(const std::filesystem::path& path) {
-  std::error_code ec;
-  return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
-}
-
 // Why the store's name cannot be opened as a store: a link is not followed, and a FIFO or device would
 // block the first read for good. Empty for a regular file or none.
 std::string refusal(const std::filesystem::path& file) {
