@@ -11,6 +11,8 @@
 #include "app/main_loop.h"
 #include "app/run_stats.h"
 #include "app/scenario_runner.h"
+#include "base/background_work.h"
+#include "base/log.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/ui_style.h"
 #include "game/services/ad_settings.h"
@@ -18,9 +20,7 @@
 #include "game/state/pref_keys.h"
 #include "platform/ads/simulated_ad_network.h"
 #include "platform/audio/audio.h"
-#include "platform/device/background_work.h"
 #include "platform/device/device.h"
-#include "platform/device/log.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
 #include "platform/prefs/data_folder_lock.h"
@@ -40,7 +40,9 @@ volatile std::sig_atomic_t g_stop_requested = 0;
 
 constexpr int k_exit_data_folder_in_use = 3;
 
-void request_stop(int) { g_stop_requested = 1; }
+void request_stop(int) {
+  g_stop_requested = 1;
+}
 
 double clock_seconds() {
   using namespace std::chrono;
@@ -197,8 +199,7 @@ int Application::run(const std::vector<ScenarioCommand>& scenario) {
   if (!options_.headless && !open_window()) return 1;
   pictures.get();
   world_->load_scene(0);
-  return run_main_loop(
-      MainLoop{.frame = loop_step(scenario), .finish = [this] { return finish(); }});
+  return run_main_loop(MainLoop{.frame = loop_step(scenario), .finish = [this] { return finish(); }});
 }
 
 std::function<bool()> Application::loop_step(std::vector<ScenarioCommand> scenario) {

@@ -59,7 +59,8 @@ std::variant<Options, ExitNow> parse_command_line(int argc, const char* const* a
   std::string scenario;
 
   app.add_flag("--headless", options.headless, "no window, no GL, no audio device; everything else runs");
-  app.add_option("--data-dir", data_dir, "where the preference store lives (default: the per-user data folder)");
+  app.add_option("--data-dir", data_dir,
+                 "where the preference store lives (default: the per-user data folder)");
   app.add_option("--seed", options.seed, "seed of the game's random numbers")->check(k_seed);
   app.add_option("--fixed-dt", options.fixed_dt,
                  "every frame advances exactly S seconds (headless default 1/60)")

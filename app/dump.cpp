@@ -1,15 +1,15 @@
 #include "app/dump.h"
 
+#include "base/log.h"
 #include "engine/world.h"
 #include "game/economy/point_script.h"
 #include "game/runner/player_follower.h"
 #include "game/runner/runner_rig.h"
+#include "game/state/pref_keys.h"
 #include "game/ui_root/game_over_script.h"
 #include "game/ui_root/start_canvas_button_script.h"
 #include "game/ui_root/watch_ad_button_script.h"
 #include "platform/ads/simulated_ad_network.h"
-#include "game/state/pref_keys.h"
-#include "platform/device/log.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/color.h"
@@ -22,10 +22,10 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* k_panel_names[] = {
-    "Start_Panle",   "Setting_Panle", "Shope_Canvas",     "Game_Over_Panle",  "Game_Complete_Panle",
-    "FadeinCanvas",  "FadeOutCanvas", "AllCompletePanle", "ResetPanle",       "ConnectionErrorPanle",
-    "HandTouchCanvas", "LoadingScreen"};
+constexpr const char* k_panel_names[] = {"Start_Panle",          "Setting_Panle",       "Shope_Canvas",
+                                         "Game_Over_Panle",      "Game_Complete_Panle", "FadeinCanvas",
+                                         "FadeOutCanvas",        "AllCompletePanle",    "ResetPanle",
+                                         "ConnectionErrorPanle", "HandTouchCanvas",     "LoadingScreen"};
 
 json showing_name(AdShowing showing) {
   if (showing == AdShowing::interstitial) return "interstitial";

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/device/clocks.h"
+#include "base/clocks.h"
 
 namespace sky {
 namespace {

@@ -7,7 +7,7 @@
 #include <limits>
 #include <optional>
 
-#include "platform/device/plain_file.h"
+#include "base/plain_file.h"
 
 namespace sky {
 namespace {
@@ -34,7 +34,8 @@ std::optional<std::vector<std::string>> split_words(std::string_view line, std::
       i = end + 1;
     } else {
       size_t end = i;
-      while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\r' && line[end] != '#')
+      while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\r' &&
+             line[end] != '#')
         ++end;
       words.emplace_back(line.substr(i, end - i));
       i = end;
@@ -152,7 +153,8 @@ std::variant<ScenarioAction, std::string> parse_words(const std::vector<std::str
   }
   if (verb == "ads") {
     if (auto e = arity(2, "ads fill|nofill|auto")) return *e;
-    if (!one_of(w[1], {"fill", "nofill", "auto"})) return "ads takes fill, nofill or auto, got '" + w[1] + "'";
+    if (!one_of(w[1], {"fill", "nofill", "auto"}))
+      return "ads takes fill, nofill or auto, got '" + w[1] + "'";
     return Ads{w[1]};
   }
   if (verb == "ad") {

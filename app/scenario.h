@@ -12,34 +12,71 @@
 namespace sky {
 
 namespace scenario {
-struct Wait { double seconds; };
-struct Frames { int count; };
-struct Press { std::string operation; };
-struct Key { std::string key; bool down; };      // key: A, D, Left or Right
-struct TouchDown { int id; float x, y; };
-struct TouchMove { int id; float x, y; };
-struct TouchUp { int id; };
-struct JoystickAttach { std::string name; };
-struct JoystickHat { std::string direction; };   // left, right or centered
-struct JoystickButton { int number; bool down; };
-struct Pref { std::string key; int value; };
-struct Network { std::string state; };           // offline, lan or carrier
-struct Ads { std::string mode; };                // fill, nofill or auto
+struct Wait {
+  double seconds;
+};
+struct Frames {
+  int count;
+};
+struct Press {
+  std::string operation;
+};
+struct Key {
+  std::string key;
+  bool down;
+};  // key: A, D, Left or Right
+struct TouchDown {
+  int id;
+  float x, y;
+};
+struct TouchMove {
+  int id;
+  float x, y;
+};
+struct TouchUp {
+  int id;
+};
+struct JoystickAttach {
+  std::string name;
+};
+struct JoystickHat {
+  std::string direction;
+};  // left, right or centered
+struct JoystickButton {
+  int number;
+  bool down;
+};
+struct Pref {
+  std::string key;
+  int value;
+};
+struct Network {
+  std::string state;
+};  // offline, lan or carrier
+struct Ads {
+  std::string mode;
+};  // fill, nofill or auto
 struct AdFinish {};
 struct AdClose {};
-struct BotSteer { bool on; };
+struct BotSteer {
+  bool on;
+};
 struct Dump {};
-struct Object { std::string name; };
-struct Screenshot { std::string file; };
+struct Object {
+  std::string name;
+};
+struct Screenshot {
+  std::string file;
+};
 struct StatsRestart {};
 }  // namespace scenario
 
 using ScenarioAction =
     std::variant<scenario::Wait, scenario::Frames, scenario::Press, scenario::Key, scenario::TouchDown,
                  scenario::TouchMove, scenario::TouchUp, scenario::JoystickAttach, scenario::JoystickHat,
-                 scenario::JoystickButton, scenario::Pref, scenario::Network, scenario::Ads, scenario::AdFinish,
-                 scenario::AdClose, scenario::BotSteer, scenario::Dump, scenario::Object, scenario::Screenshot,
-                 scenario::StatsRestart>;
+                 scenario::JoystickButton, scenario::Pref, scenario::Network, scenario::Ads,
+                 scenario::AdFinish, scenario::AdClose, scenario::BotSteer, scenario::Dump, scenario::Object,
+                 scenario::Screenshot, scenario::StatsRestart>;
 
 struct ScenarioCommand {
   int line;

@@ -91,101 +91,107 @@ bool ScenarioRunner::quit() {
 std::string ScenarioRunner::execute(const ScenarioAction& action) {
   using namespace scenario;
   World& world = app_.world();
-  return std::visit(
-      Overloaded{
-          [&](const Wait& c) -> std::string {
-            // Platform time, so a wait covers the same span whether game time is paused or not.
-            wait_end_ = world.platform_time() + c.seconds - 1e-9;
-            return {};
-          },
-          [&](const Frames& c) -> std::string {
-            frames_left_ = c.count;
-            return {};
-          },
-          [&](const Press& c) -> std::string {
-            const auto target = app_.ui().find_button(c.operation);
-            if (!target) return "no active, interactable button is bound to '" + c.operation + "'";
-            // Down and up in separate frames, the way a finger taps: the click lands in the second one.
-            app_.input().inject_touch_down(k_press_finger, target->center.x, target->center.y);
-            frames_left_ = 2;
-            release_press_ = true;
-            return {};
-          },
-          [&](const scenario::Key& c) -> std::string {
-            app_.input().inject_key(key_named(c.key), c.down);
-            return {};
-          },
-          [&](const TouchDown& c) -> std::string {
-            app_.input().inject_touch_down(c.id, c.x, c.y);
-            return {};
-          },
-          [&](const TouchMove& c) -> std::string {
-            app_.input().inject_touch_move(c.id, c.x, c.y);
-            return {};
-          },
-          [&](const TouchUp& c) -> std::string {
-            app_.input().inject_touch_up(c.id);
-            return {};
-          },
-          [&](const JoystickAttach& c) -> std::string {
-            if (!app_.input().attach_virtual_joystick(c.name)) return "the joystick could not be attached";
-            return {};
-          },
-          [&](const JoystickHat& c) -> std::string {
-            if (!app_.input().set_virtual_hat(hat_named(c.direction))) return "no joystick is attached";
-            return {};
-          },
-          [&](const JoystickButton& c) -> std::string {
-            if (!app_.input().set_virtual_button(c.number, c.down)) return "no joystick is attached";
-            return {};
-          },
-          [&](const Network& c) -> std::string {
-            app_.device().set_reachability_override(network_reachability_from_name(c.state));
-            return {};
-          },
-          [&](const Screenshot& c) -> std::string {
-            Renderer* renderer = app_.renderer();
-            if (!renderer) return "screenshot needs a window; this run is headless";
-            std::string error;
-            if (!renderer->screenshot(c.file, error)) return "screenshot failed: " + error;
-            return {};
-          },
-          [&](const Ads& c) -> std::string {
-            app_.ads().set_mode(*ad_mode_from_name(c.mode));
-            return {};
-          },
-          [&](const AdFinish&) -> std::string {
-            app_.ads().finish();
-            return {};
-          },
-          [&](const AdClose&) -> std::string {
-            app_.ads().close();
-            return {};
-          },
-          [&](const Pref& c) -> std::string {
-            if (!is_pref_key(c.key)) return "unknown preference key '" + c.key + "'";
-            app_.prefs().set_int(c.key, c.value);
-            return {};
-          },
-          [&](const BotSteer& c) -> std::string {
-            app_.set_bot_steering(c.on);
-            return {};
-          },
-          [&](const StatsRestart&) -> std::string {
-            app_.restart_stats();
-            return {};
-          },
-          [&](const Dump&) -> std::string {
-            std::cout << json_line(dump_state(world, app_.prefs(), app_.ads())) << std::endl;
-            return {};
-          },
-          [&](const Object& c) -> std::string {
-            std::cout << json_line(describe_object(world, c.name)) << std::endl;
-            return {};
-          },
-          [&](const auto&) -> std::string { return "this command needs a service this build does not have yet"; },
-      },
-      action);
+  return std::visit(Overloaded{
+                        [&](const Wait& c) -> std::string {
+                          // Platform time, so a wait covers the same span whether game time is paused or not.
+                          wait_end_ = world.platform_time() + c.seconds - 1e-9;
+                          return {};
+                        },
+                        [&](const Frames& c) -> std::string {
+                          frames_left_ = c.count;
+                          return {};
+                        },
+                        [&](const Press& c) -> std::string {
+                          const auto target = app_.ui().find_button(c.operation);
+                          if (!target)
+                            return "no active, interactable button is bound to '" + c.operation + "'";
+                          // Down and up in separate frames, the way a finger taps: the click lands in the
+                          // second one.
+                          app_.input().inject_touch_down(k_press_finger, target->center.x, target->center.y);
+                          frames_left_ = 2;
+                          release_press_ = true;
+                          return {};
+                        },
+                        [&](const scenario::Key& c) -> std::string {
+                          app_.input().inject_key(key_named(c.key), c.down);
+                          return {};
+                        },
+                        [&](const TouchDown& c) -> std::string {
+                          app_.input().inject_touch_down(c.id, c.x, c.y);
+                          return {};
+                        },
+                        [&](const TouchMove& c) -> std::string {
+                          app_.input().inject_touch_move(c.id, c.x, c.y);
+                          return {};
+                        },
+                        [&](const TouchUp& c) -> std::string {
+                          app_.input().inject_touch_up(c.id);
+                          return {};
+                        },
+                        [&](const JoystickAttach& c) -> std::string {
+                          if (!app_.input().attach_virtual_joystick(c.name))
+                            return "the joystick could not be attached";
+                          return {};
+                        },
+                        [&](const JoystickHat& c) -> std::string {
+                          if (!app_.input().set_virtual_hat(hat_named(c.direction)))
+                            return "no joystick is attached";
+                          return {};
+                        },
+                        [&](const JoystickButton& c) -> std::string {
+                          if (!app_.input().set_virtual_button(c.number, c.down))
+                            return "no joystick is attached";
+                          return {};
+                        },
+                        [&](const Network& c) -> std::string {
+                          app_.device().set_reachability_override(network_reachability_from_name(c.state));
+                          return {};
+                        },
+                        [&](const Screenshot& c) -> std::string {
+                          Renderer* renderer = app_.renderer();
+                          if (!renderer) return "screenshot needs a window; this run is headless";
+                          std::string error;
+                          if (!renderer->screenshot(c.file, error)) return "screenshot failed: " + error;
+                          return {};
+                        },
+                        [&](const Ads& c) -> std::string {
+                          app_.ads().set_mode(*ad_mode_from_name(c.mode));
+                          return {};
+                        },
+                        [&](const AdFinish&) -> std::string {
+                          app_.ads().finish();
+                          return {};
+                        },
+                        [&](const AdClose&) -> std::string {
+                          app_.ads().close();
+                          return {};
+                        },
+                        [&](const Pref& c) -> std::string {
+                          if (!is_pref_key(c.key)) return "unknown preference key '" + c.key + "'";
+                          app_.prefs().set_int(c.key, c.value);
+                          return {};
+                        },
+                        [&](const BotSteer& c) -> std::string {
+                          app_.set_bot_steering(c.on);
+                          return {};
+                        },
+                        [&](const StatsRestart&) -> std::string {
+                          app_.restart_stats();
+                          return {};
+                        },
+                        [&](const Dump&) -> std::string {
+                          std::cout << json_line(dump_state(world, app_.prefs(), app_.ads())) << std::endl;
+                          return {};
+                        },
+                        [&](const Object& c) -> std::string {
+                          std::cout << json_line(describe_object(world, c.name)) << std::endl;
+                          return {};
+                        },
+                        [&](const auto&) -> std::string {
+                          return "this command needs a service this build does not have yet";
+                        },
+                    },
+                    action);
 }
 
 }  // namespace sky

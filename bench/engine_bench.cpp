@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "base/log.h"
 #include "engine/world.h"
-#include "platform/device/log.h"
 
 namespace sky {
 namespace {

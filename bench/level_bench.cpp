@@ -13,9 +13,9 @@
 
 #include "app/application.h"
 #include "app/bot.h"
+#include "base/log.h"
 #include "game/runner/player_follower.h"
 #include "game/state/process_state.h"
-#include "platform/device/log.h"
 #include "platform/input/input.h"
 #include "platform/ui/ui.h"
 
@@ -53,7 +53,7 @@ bool start_level(Application& app) {
 void BM_headless_frame_heaviest_level(benchmark::State& state) {
   set_log_echo(false);
   setenv("SKYDUO_ASSETS", SKYDUO_ASSETS_DIR, 0);  // the build's level files, unless told otherwise
-  reset_process_state();  // the benchmark runs this more than once in one process
+  reset_process_state();                          // the benchmark runs this more than once in one process
   const auto dir = fresh_data_dir();
   Options options;
   options.headless = true;

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "base/log.h"
 #include "engine/world.h"
-#include "platform/device/log.h"
 #include "platform/render/demo_scene.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"

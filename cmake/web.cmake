@@ -47,7 +47,7 @@ add_compile_options(-Wno-deprecated-experimental-coroutine)
 
 # The game only: the tests, benchmarks and host tools build in the desktop tree.
 set(SKYDUO_WEB_LAYERS
-  platform/device engine platform/prefs platform/physics platform/input platform/audio
+  base platform/device engine platform/prefs platform/physics platform/input platform/audio
   platform/render platform/ui platform/ads game app)
 
 # The looped music is most of the download: the page carries it mono at 22.05 kHz (a quarter of the

@@ -4,7 +4,9 @@
 
 namespace sky {
 
-World& Component::world() const { return object_->world(); }
+World& Component::world() const {
+  return object_->world();
+}
 
 void Component::set_enabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -20,6 +22,8 @@ bool Component::is_active_and_enabled() const {
   return enabled_ && awoken_ && object_->active_in_hierarchy();
 }
 
-void Component::start_routine(Routine routine) { world().start_routine(*this, std::move(routine)); }
+void Component::start_routine(Routine routine) {
+  world().start_routine(*this, std::move(routine));
+}
 
 }  // namespace sky

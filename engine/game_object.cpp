@@ -52,8 +52,9 @@ glm::vec3 GameObject::position() const {
 }
 
 void GameObject::set_position(const glm::vec3& world_position) {
-  local_position_ =
-      parent_ ? glm::vec3(glm::inverse(parent_->world_matrix()) * glm::vec4(world_position, 1.0f)) : world_position;
+  local_position_ = parent_
+                        ? glm::vec3(glm::inverse(parent_->world_matrix()) * glm::vec4(world_position, 1.0f))
+                        : world_position;
 }
 
 glm::quat GameObject::rotation() const {

@@ -48,6 +48,8 @@ struct WaitSeconds {
   void await_resume() const noexcept {}
 };
 
-inline WaitSeconds wait_seconds(double seconds) { return WaitSeconds{seconds}; }
+inline WaitSeconds wait_seconds(double seconds) {
+  return WaitSeconds{seconds};
+}
 
 }  // namespace sky

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/device/log.h"
+#include "base/log.h"
 
 namespace sky {
 
@@ -138,7 +138,9 @@ GameObject* World::get(ObjectId id) const {
   return slot.generation == id.generation ? slot.object.get() : nullptr;
 }
 
-void World::index_name(GameObject& object) { by_name_[object.name_].push_back(&object); }
+void World::index_name(GameObject& object) {
+  by_name_[object.name_].push_back(&object);
+}
 
 void World::unindex_name(GameObject& object) {
   auto it = by_name_.find(object.name_);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/log.h"
 #include "game/runner/camera_shake.h"
 #include "game/runner/player_follower.h"
 #include "game/runner/runner_rig.h"
@@ -9,7 +10,6 @@
 #include "game/state/pref_keys.h"
 #include "game/ui_root/praise_captions.h"
 #include "game/ui_root/start_canvas_button_script.h"
-#include "platform/device/log.h"
 #include "platform/input/input.h"
 #include "platform/physics/colliders.h"
 #include "platform/prefs/pref_store.h"

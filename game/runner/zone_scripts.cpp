@@ -1,7 +1,7 @@
 #include "game/runner/zone_scripts.h"
 
+#include "base/log.h"
 #include "game/ui_root/start_canvas_button_script.h"
-#include "platform/device/log.h"
 
 namespace sky {
 namespace {

@@ -3,13 +3,13 @@
 #include <string>
 #include <string_view>
 
+#include "base/log.h"
 #include "engine/world.h"
 #include "game/scenes/ui_style.h"
 #include "game/services/admob_banner_script.h"
 #include "game/ui_root/game_over_script.h"
 #include "game/ui_root/start_canvas_button_script.h"
 #include "game/ui_root/watch_ad_button_script.h"
-#include "platform/device/log.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
 

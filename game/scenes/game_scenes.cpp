@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "base/assets.h"
 #include "engine/world.h"
 #include "game/scenes/boot_scene.h"
 #include "game/scenes/level_file.h"
 #include "game/scenes/level_scene.h"
 #include "game/state/level_rules.h"
-#include "platform/device/assets.h"
 
 namespace sky {
 

@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/plain_file.h"
 #include "game/state/level_rules.h"
-#include "platform/device/plain_file.h"
 
 namespace sky {
 namespace {

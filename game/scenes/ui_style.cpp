@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/background_work.h"
 #include "game/services/admob_banner_script.h"
-#include "platform/device/background_work.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/polygon_distance.h"

@@ -3,8 +3,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "platform/device/assets.h"
-#include "platform/device/log.h"
+#include "base/assets.h"
+#include "base/log.h"
 
 namespace sky {
 namespace {

@@ -1,10 +1,10 @@
 #include "game/state/process_state.h"
 
-#include "game/services/admob_banner_script.h"
 #include "game/economy/point_script.h"
 #include "game/runner/player_follower.h"
 #include "game/runner/runner_rig.h"
 #include "game/runner/touch_steering.h"
+#include "game/services/admob_banner_script.h"
 #include "game/services/boot.h"
 #include "game/services/sound_manager.h"
 #include "game/ui_root/game_over_script.h"

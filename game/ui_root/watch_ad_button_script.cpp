@@ -1,5 +1,6 @@
 #include "game/ui_root/watch_ad_button_script.h"
 
+#include "base/log.h"
 #include "game/economy/gem_balance.h"
 #include "game/runner/player_follower.h"
 #include "game/runner/runner_rig.h"
@@ -8,7 +9,6 @@
 #include "game/state/pref_keys.h"
 #include "game/ui_root/game_over_script.h"
 #include "game/ui_root/start_canvas_button_script.h"
-#include "platform/device/log.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/prefs/pref_store.h"
 

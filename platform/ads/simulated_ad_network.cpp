@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "base/log.h"
 #include "engine/world.h"
 #include "platform/device/device.h"
-#include "platform/device/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/color.h"

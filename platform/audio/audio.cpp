@@ -9,9 +9,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/assets.h"
+#include "base/log.h"
 #include "platform/audio/audio_source.h"
-#include "platform/device/assets.h"
-#include "platform/device/log.h"
 
 #ifdef SKY_QUIET_ALSA
 #include <alsa/asoundlib.h>

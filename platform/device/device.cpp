@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "platform/device/log.h"
+#include "base/log.h"
 
 namespace sky {
 namespace {

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <vector>
 
+#include "base/log.h"
 #include "platform/device/device.h"
-#include "platform/device/log.h"
 
 // The desktop's own half of the device: a game controller's rumble, the OS's network interfaces, and
 // the desktop's opener for the store link.

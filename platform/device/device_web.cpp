@@ -1,7 +1,7 @@
 #include <emscripten.h>
 
+#include "base/log.h"
 #include "platform/device/device.h"
-#include "platform/device/log.h"
 
 // The browser's own half of the device. The page (app/web/pre.js) keeps `Module.skyduoOnline` from the
 // browser's online state and its online and offline events. A browser tells no carrier data from a

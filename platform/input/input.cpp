@@ -9,7 +9,7 @@
 #include <set>
 #include <vector>
 
-#include "platform/device/log.h"
+#include "base/log.h"
 #include "platform/input/input_actions.h"
 #include "platform/input/joystick_name.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/device/log.h"
+#include "base/log.h"
 
 namespace sky {
 namespace {

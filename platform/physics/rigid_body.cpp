@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "base/log.h"
 #include "engine/game_object.h"
 #include "engine/world.h"
-#include "platform/device/log.h"
 #include "platform/physics/bullet_body.h"
 
 namespace sky {

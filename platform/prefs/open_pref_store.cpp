@@ -10,8 +10,8 @@
 #include <string>
 #include <system_error>
 
-#include "platform/device/log.h"
-#include "platform/device/plain_file.h"
+#include "base/log.h"
+#include "base/plain_file.h"
 #include "platform/prefs/memory_pref_store.h"
 #include "platform/prefs/sqlite_pref_store.h"
 

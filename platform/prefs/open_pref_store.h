@@ -5,9 +5,9 @@
 // -journal files, and a fresh store takes its place. A store that cannot be written (a read-only file, or
 // one in a folder that cannot be written) is loaded read-only: the saved values play, changes last the
 // run. A folder that cannot be written and holds no store, or a store that is a symbolic link, a FIFO, a
-// device or a folder (never followed, opened or moved), gives an in-memory store. Each of these is reported on the debug log and as one
-// line on stderr. It deletes no file but the temporary ones of a store creation cut short.
-// It does not keep a second game off the folder: the caller holds a `DataFolderLock` first.
+// device or a folder (never followed, opened or moved), gives an in-memory store. Each of these is reported
+// on the debug log and as one line on stderr. It deletes no file but the temporary ones of a store creation
+// cut short. It does not keep a second game off the folder: the caller holds a `DataFolderLock` first.
 #include <filesystem>
 #include <memory>
 

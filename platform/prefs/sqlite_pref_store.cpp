@@ -19,8 +19,8 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/device/log.h"
-#include "platform/device/plain_file.h"
+#include "base/log.h"
+#include "base/plain_file.h"
 
 namespace sky {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <ostream>
 
-#include "platform/device/clocks.h"
+#include "base/clocks.h"
 
 namespace sky {
 namespace {

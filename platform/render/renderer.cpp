@@ -15,11 +15,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/background_work.h"
+#include "base/log.h"
+#include "base/plain_file.h"
 #include "engine/game_object.h"
 #include "engine/world.h"
-#include "platform/device/background_work.h"
-#include "platform/device/log.h"
-#include "platform/device/plain_file.h"
 #include "platform/render/camera.h"
 #include "platform/render/cloud_puff.h"
 #include "platform/render/gl_shaders.h"

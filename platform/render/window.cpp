@@ -2,7 +2,7 @@
 
 #include <SDL2/SDL.h>
 
-#include "platform/device/log.h"
+#include "base/log.h"
 
 namespace sky {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "base/log.h"
 #include "engine/world.h"
-#include "platform/device/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/color.h"

@@ -20,11 +20,11 @@ struct UiTexture {
 };
 
 struct UiQuad {
-  glm::vec4 rect{0.0f};        // x, y, width, height in window pixels, origin top left
-  glm::vec4 color{1.0f};       // straight RGBA 0..1, multiplied with the texture
-  const UiTexture* texture = nullptr;  // null: a plain colour
+  glm::vec4 rect{0.0f};                  // x, y, width, height in window pixels, origin top left
+  glm::vec4 color{1.0f};                 // straight RGBA 0..1, multiplied with the texture
+  const UiTexture* texture = nullptr;    // null: a plain colour
   glm::vec4 uv{0.0f, 0.0f, 1.0f, 1.0f};  // u0, v0, u1, v1 into the texture
-  float rotation_degrees = 0.0f;  // about the rect's centre (spinners, hand hint)
+  float rotation_degrees = 0.0f;         // about the rect's centre (spinners, hand hint)
 };
 
 struct UiDrawList {

@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/device/log.h"
+#include "base/log.h"
 #include "platform/ui/sprite.h"
 
 namespace sky {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "base/log.h"
 #include "engine/world.h"
 #include "platform/ads/simulated_ad_network.h"
 #include "platform/device/device.h"
-#include "platform/device/log.h"
 #include "platform/input/input.h"
 #include "platform/ui/ui.h"
 #include "tests/doubles/counting_vibrator.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/application.h"
+#include "base/log.h"
 #include "game/state/process_state.h"
-#include "platform/device/log.h"
 #include "platform/prefs/sqlite_pref_store.h"
 
 namespace sky {

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "base/assets.h"
+#include "base/log.h"
 #include "engine/world.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_source.h"
-#include "platform/device/assets.h"
-#include "platform/device/log.h"
 #include "tests/audio/held_mixer.h"
 
 namespace sky {

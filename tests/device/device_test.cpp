@@ -9,8 +9,8 @@
 #include <sstream>
 #include <vector>
 
+#include "base/log.h"
 #include "platform/device/device.h"
-#include "platform/device/log.h"
 #include "tests/doubles/counting_vibrator.h"
 
 namespace sky::test {

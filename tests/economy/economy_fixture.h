@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "base/log.h"
 #include "engine/world.h"
 #include "game/state/pref_keys.h"
 #include "game/state/process_state.h"
-#include "platform/device/log.h"
 #include "platform/prefs/memory_pref_store.h"
 
 namespace sky::test {

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/log.h"
 #include "engine/world.h"
-#include "platform/device/log.h"
 
 namespace sky::test {
 

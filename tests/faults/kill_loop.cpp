@@ -27,10 +27,10 @@
 #include <string>
 #include <vector>
 
+#include "base/log.h"
 #include "game/scenes/shop_canvas.h"
 #include "game/ui_root/watch_ad_button_script.h"
 #include "platform/ads/simulated_ad_network.h"
-#include "platform/device/log.h"
 #include "platform/prefs/open_pref_store.h"
 #include "tests/faults/killed_run.h"
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "app/application.h"
+#include "base/log.h"
 #include "game/state/process_state.h"
-#include "platform/device/log.h"
 
 namespace sky::testing {
 namespace {

@@ -7,6 +7,7 @@
 // before and after each test, as a fresh process.
 #include <gtest/gtest.h>
 
+#include "base/log.h"
 #include "engine/world.h"
 #include "game/services/admob_banner_script.h"
 #include "game/services/boot.h"
@@ -15,7 +16,6 @@
 #include "game/ui_root/watch_ad_button_script.h"
 #include "platform/ads/simulated_ad_network.h"
 #include "platform/device/device.h"
-#include "platform/device/log.h"
 #include "platform/prefs/memory_pref_store.h"
 #include "tests/ads/recording_ad_network.h"
 #include "tests/doubles/counting_vibrator.h"

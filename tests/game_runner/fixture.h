@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "base/log.h"
 #include "engine/world.h"
 #include "game/runner/level_progress.h"
 #include "game/scenes/level_file.h"
@@ -17,7 +18,6 @@
 #include "game/ui_root/praise_captions.h"
 #include "game/ui_root/start_canvas_button_script.h"
 #include "platform/device/device.h"
-#include "platform/device/log.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
 #include "platform/prefs/memory_pref_store.h"

@@ -3,8 +3,8 @@
 // one whole world frame, so input is read exactly where the game reads it.
 #include <gtest/gtest.h>
 
+#include "base/log.h"
 #include "engine/world.h"
-#include "platform/device/log.h"
 #include "platform/input/input.h"
 
 namespace sky::test {

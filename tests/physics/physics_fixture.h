@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/log.h"
 #include "engine/world.h"
-#include "platform/device/log.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigid_body.h"

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/device/log.h"
+#include "base/log.h"
 #include "platform/prefs/data_folder_lock.h"
 #include "platform/prefs/memory_pref_store.h"
 #include "platform/prefs/open_pref_store.h"

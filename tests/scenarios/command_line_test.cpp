@@ -108,7 +108,8 @@ TEST(Scenario, AStoredLevelSurvivesTheProcess) {
   ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
   ASSERT_EQ(run.json_lines.size(), 1u);
   const auto& state = run.json_lines[0];
-  for (const char* field : {"frame", "time", "scene", "flags", "counters", "prefs", "panels", "player", "ads", "log"})
+  for (const char* field :
+       {"frame", "time", "scene", "flags", "counters", "prefs", "panels", "player", "ads", "log"})
     EXPECT_TRUE(state.contains(field)) << field;
   EXPECT_EQ(state["prefs"].size(), 16u);
   EXPECT_EQ(state["prefs"]["last_played_level"], 7);

@@ -51,7 +51,8 @@ GameRun GameSandbox::run_scenario_with(const std::vector<std::string>& flags, co
   const auto file = root_ / ("scenario-" + std::to_string(++counter) + ".txt");
   std::ofstream(file) << scenario;
   std::vector<std::string> args = flags;
-  for (const std::string& arg : {std::string("--data-dir"), data_dir().string(), std::string("--scenario"), file.string()})
+  for (const std::string& arg :
+       {std::string("--data-dir"), data_dir().string(), std::string("--scenario"), file.string()})
     args.push_back(arg);
   args.insert(args.end(), extra.begin(), extra.end());
   return run(args);
@@ -69,8 +70,10 @@ GameRun GameSandbox::run(const std::vector<std::string>& args) const {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
   GameRun result;
   pid_t pid = 0;
   if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {

@@ -2,7 +2,7 @@
 // closed panel leaves, which is drawn but takes no tap.
 #include <gtest/gtest.h>
 
-#include "platform/device/log.h"
+#include "base/log.h"
 #include "platform/ui/close_fade.h"
 #include "platform/ui/demo_panel.h"
 #include "tests/ui/ui_fixture.h"

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/device/log.h"
+#include "base/log.h"
 #include "platform/render/window.h"
 
 namespace {

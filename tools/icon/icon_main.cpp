@@ -30,7 +30,9 @@ Color over(Color top, Color bottom) {
   return {channel(top.r, bottom.r), channel(top.g, bottom.g), channel(top.b, bottom.b), a};
 }
 
-float coverage(float signed_distance, float pixel) { return std::clamp(0.5f - signed_distance / pixel, 0.0f, 1.0f); }
+float coverage(float signed_distance, float pixel) {
+  return std::clamp(0.5f - signed_distance / pixel, 0.0f, 1.0f);
+}
 
 float rounded_square(float x, float y, float half, float radius) {
   const float qx = std::abs(x) - half + radius, qy = std::abs(y) - half + radius;
@@ -75,9 +77,14 @@ int main(int argc, char** argv) {
         c = mix(sky_top, sky_bottom, (y + 1.0f) * 0.5f);
         // The track: a slab narrowing into the distance.
         const float half_width = 0.18f + 0.55f * (y + 0.2f);
-        if (y > -0.2f && std::abs(x) < half_width) c = mix(c, track, coverage(std::abs(x) - half_width, pixel));
-        c = over(Color{0.1f, 0.1f, 0.3f, 0.18f * coverage(std::hypot((x + 0.34f) * 1.0f, (y - 0.62f) * 3.0f) - 0.28f, pixel)}, c);
-        c = over(Color{0.1f, 0.1f, 0.3f, 0.18f * coverage(std::hypot((x - 0.34f) * 1.0f, (y - 0.62f) * 3.0f) - 0.28f, pixel)}, c);
+        if (y > -0.2f && std::abs(x) < half_width)
+          c = mix(c, track, coverage(std::abs(x) - half_width, pixel));
+        c = over(Color{0.1f, 0.1f, 0.3f,
+                       0.18f * coverage(std::hypot((x + 0.34f) * 1.0f, (y - 0.62f) * 3.0f) - 0.28f, pixel)},
+                 c);
+        c = over(Color{0.1f, 0.1f, 0.3f,
+                       0.18f * coverage(std::hypot((x - 0.34f) * 1.0f, (y - 0.62f) * 3.0f) - 0.28f, pixel)},
+                 c);
         c = over(ball(x, y, -0.34f, 0.3f, 0.3f, left, pixel), c);
         c = over(ball(x, y, 0.34f, 0.3f, 0.3f, right, pixel), c);
         c.a = tile;

@@ -1,4 +1,4 @@
-#include "platform/device/background_work.h"
+#include "base/background_work.h"
 
 namespace sky {
 

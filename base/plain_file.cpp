@@ -1,4 +1,4 @@
-#include "platform/device/plain_file.h"
+#include "base/plain_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

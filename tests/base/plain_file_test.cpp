@@ -9,7 +9,7 @@
 #include <functional>
 #include <sstream>
 
-#include "platform/device/plain_file.h"
+#include "base/plain_file.h"
 
 namespace sky::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/device/assets.h"
+#include "base/assets.h"
 
 #include <cstdlib>
 #include <system_error>

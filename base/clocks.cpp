@@ -1,4 +1,4 @@
-#include "platform/device/clocks.h"
+#include "base/clocks.h"
 
 namespace sky {
 

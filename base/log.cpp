@@ -1,4 +1,4 @@
-#include "platform/device/log.h"
+#include "base/log.h"
 
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
@@ -53,11 +53,17 @@ Log& the_log() {
 
 }  // namespace
 
-void log_debug(std::string_view line) { the_log().logger->debug("{}", line); }
+void log_debug(std::string_view line) {
+  the_log().logger->debug("{}", line);
+}
 
-void log_warning(std::string_view line) { the_log().logger->warn("{}", line); }
+void log_warning(std::string_view line) {
+  the_log().logger->warn("{}", line);
+}
 
-std::vector<std::string> take_log_lines() { return the_log().buffer->take(); }
+std::vector<std::string> take_log_lines() {
+  return the_log().buffer->take();
+}
 
 void set_log_echo(bool echo) {
   the_log().echo->set_level(echo ? spdlog::level::trace : spdlog::level::off);
