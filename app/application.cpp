@@ -13,7 +13,7 @@
 #include "app/scenario_runner.h"
 #include "base/background_work.h"
 #include "base/log.h"
-#include "game/scenes/game_scenes.h"
+#include "game/scenes/scene_list.h"
 #include "game/scenes/ui_style.h"
 #include "game/services/ad_settings.h"
 #include "game/services/sound_manager.h"

@@ -4,11 +4,11 @@
 #include <functional>
 
 #include "engine/world.h"
-#include "game/economy/jems_script.h"
+#include "game/economy/gem_pickup.h"
+#include "game/runner/ball_controllers.h"
 #include "game/runner/decorative_motion.h"
 #include "game/runner/runner_rig.h"
-#include "game/runner/touch_steering.h"
-#include "game/runner/zone_scripts.h"
+#include "game/runner/track_zones.h"
 #include "platform/physics/colliders.h"
 
 namespace sky {

@@ -8,7 +8,7 @@
 // Library: sky_shop.
 #include "engine/ref.h"
 #include "engine/world.h"
-#include "game/services/admob_banner_script.h"
+#include "game/services/ad_service.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 

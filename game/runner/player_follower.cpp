@@ -2,7 +2,7 @@
 
 #include "game/state/level_rules.h"
 #include "game/state/pref_keys.h"
-#include "game/ui_root/start_canvas_button_script.h"
+#include "game/ui_root/run_outcome.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/render/material.h"
 

@@ -5,7 +5,7 @@
 #include "game/runner/level_progress.h"
 #include "game/runner/player_follower.h"
 #include "game/state/level_rules.h"
-#include "game/ui_root/start_canvas_button_script.h"
+#include "game/ui_root/run_outcome.h"
 #include "platform/input/input.h"
 #include "platform/physics/rigid_body.h"
 

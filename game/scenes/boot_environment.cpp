@@ -6,7 +6,7 @@
 
 #include "engine/world.h"
 #include "game/economy/ball_dressing.h"
-#include "game/economy/environment_scripts.h"
+#include "game/economy/environment_dressing.h"
 #include "game/scenes/band_look.h"
 #include "game/scenes/level_file.h"
 #include "platform/render/camera.h"

@@ -1,15 +1,15 @@
 #include "game/state/process_state.h"
 
-#include "game/economy/point_script.h"
+#include "game/economy/run_gem_counters.h"
+#include "game/runner/ball_controllers.h"
 #include "game/runner/player_follower.h"
 #include "game/runner/runner_rig.h"
-#include "game/runner/touch_steering.h"
-#include "game/services/admob_banner_script.h"
+#include "game/services/ad_service.h"
 #include "game/services/boot.h"
 #include "game/services/sound_manager.h"
 #include "game/ui_root/game_over_script.h"
-#include "game/ui_root/start_canvas_button_script.h"
-#include "game/ui_root/watch_ad_button_script.h"
+#include "game/ui_root/revive_and_gem_offers.h"
+#include "game/ui_root/run_outcome.h"
 
 namespace sky {
 

@@ -1,7 +1,7 @@
 #include "game/ui_root/game_complete_script.h"
 
 #include "game/economy/gem_balance.h"
-#include "game/economy/point_script.h"
+#include "game/economy/run_gem_counters.h"
 #include "game/services/boot.h"
 #include "game/state/level_rules.h"
 #include "game/state/pref_keys.h"

@@ -6,9 +6,9 @@
 #include "economy_fixture.h"
 #include "game/economy/ball_dressing.h"
 #include "game/economy/ball_preview.h"
-#include "game/economy/cosmetic_managers.h"
 #include "game/economy/cosmetics_look.h"
-#include "game/economy/environment_scripts.h"
+#include "game/economy/environment_dressing.h"
+#include "game/economy/forced_cosmetics.h"
 #include "game/economy/player_cosmetics.h"
 #include "game/economy/theme_image.h"
 

@@ -16,7 +16,7 @@
 #include "game/state/pref_keys.h"
 #include "game/state/process_state.h"
 #include "game/ui_root/praise_captions.h"
-#include "game/ui_root/start_canvas_button_script.h"
+#include "game/ui_root/run_outcome.h"
 #include "platform/device/device.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"

@@ -10,7 +10,7 @@
 #include "game/services/boot.h"
 #include "game/state/pref_keys.h"
 #include "game/ui_root/praise_captions.h"
-#include "game/ui_root/start_canvas_button_script.h"
+#include "game/ui_root/run_outcome.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"

@@ -12,7 +12,7 @@
 // Library: sky_ui_root.
 #include "engine/ref.h"
 #include "engine/world.h"
-#include "game/services/admob_banner_script.h"
+#include "game/services/ad_service.h"
 #include "platform/ui/text.h"
 
 namespace sky {

@@ -1,10 +1,10 @@
-#include "game/economy/point_script.h"
+#include "game/economy/run_gem_counters.h"
 
 #include <algorithm>
 
 #include "game/state/level_rules.h"
 #include "game/state/pref_keys.h"
-#include "game/ui_root/watch_ad_button_script.h"
+#include "game/ui_root/revive_and_gem_offers.h"
 #include "platform/prefs/pref_store.h"
 
 namespace sky {

@@ -1,9 +1,9 @@
 // The handlers `Admob_Banner_Script` subscribes on every ad object it makes: fresh requests after closes
 // and failures, the revive video's `videoLoaded`, the level-complete panel going on without the doubling
 // once an interstitial is over, and the reward handed to whichever panel is open.
-#include "game/services/admob_banner_script.h"
-#include "game/ui_root/watch2_multiply.h"
-#include "game/ui_root/watch_ad_button_script.h"
+#include "game/services/ad_service.h"
+#include "game/ui_root/gem_doubling.h"
+#include "game/ui_root/revive_and_gem_offers.h"
 
 namespace sky {
 namespace {

@@ -5,8 +5,8 @@
 // subscribes its handlers to every ad object it makes, and shows an interstitial two seconds after
 // start-up. Other components decide when to offer an ad; they call the request and show operations and
 // ask `rewarded_loaded()` / `interstitial_loaded()`.
-// The handlers (ad_events.cpp) request again after closes and failures, keep `videoLoaded` in step with
-// the rewarded video and hand an earned reward to the open panel: the shop's 20 gems first, then the
+// The handlers (ad_reward_routing.cpp) request again after closes and failures, keep `videoLoaded` in step
+// with the rewarded video and hand an earned reward to the open panel: the shop's 20 gems first, then the
 // level-complete doubling, then the game-over revive.
 // Without an ad network service the requests make nothing and nothing is ever loaded.
 // Identifiers come from `AdSettings` (scene data, read from the shipped settings file); they are copied
@@ -70,7 +70,7 @@ class Admob_Banner_Script final : public ComponentOf<Admob_Banner_Script> {
   bool rewarded_loaded() const;
   bool interstitial_loaded() const;
 
-  // Event handlers (ad_events.cpp).
+  // Event handlers (ad_reward_routing.cpp).
   void HandleOnAdFailedToLoadBanner();
   void HandleOnAdClosed();
   void HandleOnAdFailedToLoad();

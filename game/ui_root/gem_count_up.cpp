@@ -1,8 +1,8 @@
-#include "game/ui_root/add_collected_coins.h"
+#include "game/ui_root/gem_count_up.h"
 
 #include "game/economy/gem_balance.h"
-#include "game/economy/point_script.h"
-#include "game/ui_root/watch2_multiply.h"
+#include "game/economy/run_gem_counters.h"
+#include "game/ui_root/gem_doubling.h"
 #include "platform/ui/canvas.h"
 
 namespace sky {

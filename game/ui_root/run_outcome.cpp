@@ -1,4 +1,4 @@
-#include "game/ui_root/start_canvas_button_script.h"
+#include "game/ui_root/run_outcome.h"
 
 #include "engine/single_instance.h"
 #include "game/services/boot.h"

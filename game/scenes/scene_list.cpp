@@ -1,4 +1,4 @@
-#include "game/scenes/game_scenes.h"
+#include "game/scenes/scene_list.h"
 
 #include <string>
 

@@ -1,14 +1,14 @@
-#include "game/ui_root/watch_ad_button_script.h"
+#include "game/ui_root/revive_and_gem_offers.h"
 
 #include "base/log.h"
 #include "game/economy/gem_balance.h"
 #include "game/runner/player_follower.h"
 #include "game/runner/runner_rig.h"
-#include "game/services/admob_banner_script.h"
+#include "game/services/ad_service.h"
 #include "game/services/sound_manager.h"
 #include "game/state/pref_keys.h"
 #include "game/ui_root/game_over_script.h"
-#include "game/ui_root/start_canvas_button_script.h"
+#include "game/ui_root/run_outcome.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/prefs/pref_store.h"
 

@@ -1,4 +1,4 @@
-#include "game/services/admob_banner_script.h"
+#include "game/services/ad_service.h"
 
 #include "engine/single_instance.h"
 #include "platform/device/device.h"

@@ -5,11 +5,10 @@
 // half of the screen drag the ball sideways: movement = dx (pixels) x 1/60 s x `speed` x 540 / screen
 // width, the same for the same drag at any frame rate and for the same share of any screen's width.
 // The class-wide `value` (declared on the right controller, shared by both) records which half the first
-// finger landed on: 0 not decided, 1 right half, 2 left half.
-// Their contact and trigger handlers end the run at an obstacle ("e_obj": burst, sound, ball hidden), win
-// the level at the finish (left ball only), vibrate on any other contact, and mark "nowatch" and
-// "longpath" zones. They do not move the rig or read keys (the rig does).
-// Library: sky_runner.
+// finger landed on: 0 not decided, 1 right half, 2 left half (touch_steering.cpp).
+// Their contact and trigger handlers (ball_contacts.cpp) end the run at an obstacle ("e_obj": burst, sound,
+// ball hidden), win the level at the finish (left ball only), vibrate on any other contact, and mark
+// "nowatch" and "longpath" zones. They do not move the rig or read keys (the rig does). Library: sky_runner.
 #include <glm/glm.hpp>
 
 #include "engine/ref.h"

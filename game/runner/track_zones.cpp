@@ -1,7 +1,7 @@
-#include "game/runner/zone_scripts.h"
+#include "game/runner/track_zones.h"
 
 #include "base/log.h"
-#include "game/ui_root/start_canvas_button_script.h"
+#include "game/ui_root/run_outcome.h"
 
 namespace sky {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/services/sound_ui_manager.h"
+#include "game/services/settings_panel.h"
 
 #include <string_view>
 

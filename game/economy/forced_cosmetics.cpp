@@ -1,4 +1,4 @@
-#include "game/economy/cosmetic_managers.h"
+#include "game/economy/forced_cosmetics.h"
 
 #include "game/state/pref_keys.h"
 #include "platform/prefs/pref_store.h"
