@@ -7,7 +7,7 @@
 
 #include "app/application.h"
 #include "app/dump.h"
-#include "game/economy/run_gem_counters.h"
+#include "game/gems/run_gem_counters.h"
 #include "game/runner/player_follower.h"
 #include "game/runner/runner_rig.h"
 #include "game/state/level_rules.h"

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "engine/world.h"
-#include "game/economy/gem_pickup.h"
+#include "game/gems/gem_pickup.h"
 #include "game/runner/ball_controllers.h"
 #include "game/runner/decorative_motion.h"
 #include "game/runner/runner_rig.h"

@@ -2,7 +2,7 @@
 
 #include "base/log.h"
 #include "engine/world.h"
-#include "game/economy/run_gem_counters.h"
+#include "game/gems/run_gem_counters.h"
 #include "game/runner/player_follower.h"
 #include "game/runner/runner_rig.h"
 #include "game/state/pref_keys.h"

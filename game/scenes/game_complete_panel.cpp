@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "game/economy/theme_image.h"
+#include "game/cosmetics/theme_image.h"
 #include "game/scenes/ui_style.h"
 #include "game/ui_root/game_complete_script.h"
 #include "game/ui_root/gem_count_up.h"

@@ -5,8 +5,8 @@
 
 #include "base/log.h"
 #include "engine/world.h"
+#include "game/ad_service/ad_service.h"
 #include "game/scenes/ui_style.h"
-#include "game/services/ad_service.h"
 #include "game/ui_root/game_over_script.h"
 #include "game/ui_root/revive_and_gem_offers.h"
 #include "game/ui_root/run_outcome.h"

@@ -4,8 +4,8 @@
 
 #include "base/assets.h"
 #include "engine/world.h"
+#include "game/level_file/level_file.h"
 #include "game/scenes/boot_scene.h"
-#include "game/scenes/level_file.h"
 #include "game/scenes/level_scene.h"
 #include "game/state/level_rules.h"
 

@@ -2,7 +2,7 @@
 // The game's scene list: 0 the boot scene, 1 to 60 the levels, each read from
 // `<asset_dir()>/levels/level_NN.json` when it is asked for. A file that is missing or fails validation
 // is refused with a message naming the file and the field, and the current scene stays.
-// Library: sky_level_scene.
+// Library: sky_scenes.
 #include <filesystem>
 
 namespace sky {

@@ -6,13 +6,13 @@
 #include <string>
 #include <string_view>
 
-#include "game/economy/ball_preview.h"
-#include "game/economy/balls_shop_script.h"
-#include "game/economy/color_shop_script.h"
-#include "game/economy/cosmetics_look.h"
-#include "game/economy/shop_button_script.h"
-#include "game/economy/theme_image.h"
+#include "game/cosmetics/ball_preview.h"
+#include "game/cosmetics/cosmetics_look.h"
+#include "game/cosmetics/theme_image.h"
 #include "game/scenes/ui_style.h"
+#include "game/shop/ball_page.h"
+#include "game/shop/colour_page.h"
+#include "game/shop/shop_navigation.h"
 #include "game/state/level_rules.h"
 #include "game/state/pref_keys.h"
 #include "game/ui_root/revive_and_gem_offers.h"

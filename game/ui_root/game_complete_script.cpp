@@ -1,7 +1,8 @@
 #include "game/ui_root/game_complete_script.h"
 
-#include "game/economy/gem_balance.h"
-#include "game/economy/run_gem_counters.h"
+#include "game/ad_service/ad_service.h"
+#include "game/gems/gem_balance.h"
+#include "game/gems/run_gem_counters.h"
 #include "game/services/boot.h"
 #include "game/state/level_rules.h"
 #include "game/state/pref_keys.h"

@@ -1,6 +1,6 @@
 #include "game/ui_root/game_over_script.h"
 
-#include "game/services/ad_service.h"
+#include "game/ad_service/ad_service.h"
 #include "game/services/boot.h"
 #include "game/services/sound_manager.h"
 #include "game/state/level_rules.h"

@@ -1,7 +1,7 @@
 #include "game/ui_root/gem_count_up.h"
 
-#include "game/economy/gem_balance.h"
-#include "game/economy/run_gem_counters.h"
+#include "game/gems/gem_balance.h"
+#include "game/gems/run_gem_counters.h"
 #include "game/ui_root/gem_doubling.h"
 #include "platform/ui/canvas.h"
 

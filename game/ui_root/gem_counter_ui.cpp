@@ -1,7 +1,7 @@
 #include "game/ui_root/gem_counter_ui.h"
 
-#include "game/economy/gem_balance.h"
-#include "game/economy/run_gem_counters.h"
+#include "game/gems/gem_balance.h"
+#include "game/gems/run_gem_counters.h"
 #include "game/state/level_rules.h"
 #include "game/state/pref_keys.h"
 #include "platform/prefs/pref_store.h"

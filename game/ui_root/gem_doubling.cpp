@@ -1,6 +1,7 @@
 #include "game/ui_root/gem_doubling.h"
 
-#include "game/economy/run_gem_counters.h"
+#include "game/ad_service/ad_service.h"
+#include "game/gems/run_gem_counters.h"
 #include "game/ui_root/gem_count_up.h"
 
 namespace sky {
@@ -29,6 +30,9 @@ Watch2Multiply::Watch2Multiply(Watch2MultiplyDesc desc)
 void Watch2Multiply::start() {
   addCollectedCoins = world().find_component<AddCollectedCoins>("UI");
   admob_script = world().find_component<Admob_Banner_Script>("AdsManager");
+  if (!admob_script) return;
+  admob_script->rewards.doubling = reward_call(*this, &Watch2Multiply::UserGetReward);
+  admob_script->rewards.after_interstitial = reward_call(*this, &Watch2Multiply::NoThanksPerform);
 }
 
 void Watch2Multiply::WatchMultiplay() {

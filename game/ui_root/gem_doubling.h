@@ -4,15 +4,16 @@
 // shows an interstitial when one is ready and lets the count-up start when it closes; without one the
 // count-up starts at once. The end of the count-up brings the next-level button. `TextWatchMulti` puts
 // the offer back up each time its object is enabled (once per showing of the panel).
-// It does not count (`AddCollectedCoins`) and does not decide which panel an earned reward is for (the ad
-// service routes it here while the level-complete panel is open and the shop is not).
+// It does not count (`AddCollectedCoins`) and does not decide which panel an earned reward is for: it
+// registers the doubling and the way on after an interstitial with the ad service when it starts, and
+// the service routes to them while the level-complete panel is open and the shop is not.
 // Library: sky_ui_root.
 #include "engine/ref.h"
 #include "engine/world.h"
-#include "game/services/ad_service.h"
 
 namespace sky {
 
+class Admob_Banner_Script;
 class AddCollectedCoins;
 
 struct Watch2MultiplyDesc {
@@ -31,7 +32,7 @@ class Watch2Multiply final : public ComponentOf<Watch2Multiply> {
   Ref<AddCollectedCoins> addCollectedCoins;
   Ref<Admob_Banner_Script> admob_script;
 
-  // Finds the count-up on "UI" and the ad service on "AdsManager".
+  // Finds the count-up on "UI" and the ad service on "AdsManager", and registers with the service.
   void start() override;
 
   // The offer was pressed: the video plays and the count-up starts, or the connection notice shows.

@@ -1,10 +1,10 @@
 #include "game/ui_root/revive_and_gem_offers.h"
 
 #include "base/log.h"
-#include "game/economy/gem_balance.h"
+#include "game/ad_service/ad_service.h"
+#include "game/gems/gem_balance.h"
 #include "game/runner/player_follower.h"
 #include "game/runner/runner_rig.h"
-#include "game/services/ad_service.h"
 #include "game/services/sound_manager.h"
 #include "game/state/pref_keys.h"
 #include "game/ui_root/game_over_script.h"
@@ -46,7 +46,7 @@ WatchAdButtonScript::WatchAdButtonScript(WatchAdButtonScriptDesc desc)
       GameShop20diamondButton(desc.GameShop20diamondButton) {}
 
 void WatchAdButtonScript::start() {
-  admob_script = world().find_component<Admob_Banner_Script>("AdsManager");
+  find_ad_service();
   soundManager = world().find_component<SoundManager>("SoundManager");
   videoLoaded = false;
 }
@@ -61,7 +61,14 @@ void WatchAdButtonScript::update() {
     }
   }
   if (!soundManager) soundManager = world().find_component<SoundManager>("SoundManager");
-  if (!admob_script) admob_script = world().find_component<Admob_Banner_Script>("AdsManager");
+  if (!admob_script) find_ad_service();
+}
+
+void WatchAdButtonScript::find_ad_service() {
+  admob_script = world().find_component<Admob_Banner_Script>("AdsManager");
+  if (!admob_script) return;
+  admob_script->rewards.shop_gems = reward_call(*this, &WatchAdButtonScript::UserGet20Diamond);
+  admob_script->rewards.revive = reward_call(*this, &WatchAdButtonScript::UserGetLife);
 }
 
 void WatchAdButtonScript::show_connection_notice() {

@@ -1,10 +1,11 @@
 #pragma once
 // `WatchAdButtonScript`, on the UI root "UI": the two offers that pay with a rewarded video. The game-over
 // panel's revive offer (`WatchButton`) and the shop's 20-gem offer (`WatchButton20diamond`) show the
-// video, or the connection notice when it cannot be shown; the ad service's reward routing then calls
-// `UserGetLife` (the run goes on a little further along, both balls back on the track, waiting for a new
-// first input) or `UserGet20Diamond` (20 gems in ten steps of 2, 0.06 s apart, with the shop's buttons
-// locked meanwhile). It declares the run flag `videoLoaded` and clears it when it first starts.
+// video, or the connection notice when it cannot be shown. Once it finds the ad service it registers its
+// two rewards there, which the service's reward routing then calls: `UserGetLife` (the run goes on a
+// little further along, both balls back on the track, waiting for a new first input) or
+// `UserGet20Diamond` (20 gems in ten steps of 2, 0.06 s apart, with the shop's buttons locked
+// meanwhile). It declares the run flag `videoLoaded` and clears it when it first starts.
 // It follows the current level's rig and balls (looked up again after every level load) and does not
 // decide which reward is due: the routing does.
 // Library: sky_ui_root.
@@ -52,7 +53,8 @@ class WatchAdButtonScript final : public ComponentOf<WatchAdButtonScript> {
   Ref<Button> GameShopCloseButton;
   Ref<Button> GameShop20diamondButton;
 
-  // Finds the ad service and the sound manager; clears `videoLoaded`.
+  // Finds the ad service (registering the two rewards with it) and the sound manager; clears
+  // `videoLoaded`.
   void start() override;
   // Follows the rig and balls of the current level; finds the services again while they are missing.
   void update() override;
@@ -67,6 +69,7 @@ class WatchAdButtonScript final : public ComponentOf<WatchAdButtonScript> {
   void UserGet20Diamond();
 
  private:
+  void find_ad_service();
   void show_connection_notice();
   Routine CollectDiamond();
 

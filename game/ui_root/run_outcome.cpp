@@ -1,6 +1,7 @@
 #include "game/ui_root/run_outcome.h"
 
 #include "engine/single_instance.h"
+#include "game/ad_service/ad_service.h"
 #include "game/services/boot.h"
 #include "game/state/level_rules.h"
 #include "game/state/pref_keys.h"

@@ -12,10 +12,11 @@
 // Library: sky_ui_root.
 #include "engine/ref.h"
 #include "engine/world.h"
-#include "game/services/ad_service.h"
 #include "platform/ui/text.h"
 
 namespace sky {
+
+class Admob_Banner_Script;
 
 struct StartCanvasButtonScriptDesc {
   GameObject* Setting_Panle = nullptr;

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "economy_fixture.h"
-#include "game/economy/run_gem_counters.h"
+#include "game/ad_service/ad_service.h"
+#include "game/gems/run_gem_counters.h"
 #include "game/runner/player_follower.h"
 #include "game/scenes/game_complete_panel.h"
-#include "game/services/ad_service.h"
 #include "game/ui_root/run_outcome.h"
 #include "platform/device/device.h"
 #include "platform/ui/animator.h"

@@ -9,9 +9,9 @@
 
 #include "base/log.h"
 #include "engine/world.h"
-#include "game/services/ad_service.h"
+#include "game/ad_service/ad_service.h"
+#include "game/process_state/process_state.h"
 #include "game/services/boot.h"
-#include "game/state/process_state.h"
 #include "game/ui_root/gem_doubling.h"
 #include "game/ui_root/revive_and_gem_offers.h"
 #include "platform/ads/simulated_ad_network.h"

@@ -10,11 +10,11 @@
 
 #include "base/log.h"
 #include "engine/world.h"
+#include "game/level_file/level_file.h"
+#include "game/process_state/process_state.h"
 #include "game/runner/level_progress.h"
-#include "game/scenes/level_file.h"
 #include "game/services/sound_manager.h"
 #include "game/state/pref_keys.h"
-#include "game/state/process_state.h"
 #include "game/ui_root/praise_captions.h"
 #include "game/ui_root/run_outcome.h"
 #include "platform/device/device.h"

@@ -1,6 +1,6 @@
 // Gem pickups and the run's counters: only balls collect, where the pop goes off, what is counted.
-#include "game/economy/gem_pickup.h"
-#include "game/economy/run_gem_counters.h"
+#include "game/gems/gem_pickup.h"
+#include "game/gems/run_gem_counters.h"
 #include "game/ui_root/revive_and_gem_offers.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/rigid_body.h"

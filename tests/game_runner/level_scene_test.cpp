@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "game/economy/run_gem_counters.h"
+#include "game/gems/run_gem_counters.h"
 #include "game/runner/ball_controllers.h"
 #include "game/runner/player_follower.h"
 #include "game/runner/runner_rig.h"

@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "game/level_file/level_file.h"
 #include "game/runner/level_progress.h"
-#include "game/scenes/level_file.h"
 #include "game/services/boot.h"
 #include "game/state/pref_keys.h"
 #include "game/ui_root/praise_captions.h"

@@ -3,6 +3,7 @@
 // rule.
 #include "game/ui_root/run_outcome.h"
 
+#include "game/ad_service/ad_service.h"
 #include "game/state/pref_keys.h"
 #include "platform/ui/animator.h"
 #include "tests/ads/recording_ad_network.h"

@@ -1,10 +1,10 @@
-#include "game/economy/ball_dressing.h"
+#include "game/cosmetics/ball_dressing.h"
 
 #include <array>
 #include <string>
 
-#include "game/economy/cosmetics_look.h"
-#include "game/economy/player_cosmetics.h"
+#include "game/cosmetics/cosmetics_look.h"
+#include "game/cosmetics/player_cosmetics.h"
 
 namespace sky {
 namespace {

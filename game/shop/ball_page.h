@@ -13,7 +13,7 @@
 
 #include "engine/ref.h"
 #include "engine/world.h"
-#include "game/economy/gem_balance.h"
+#include "game/gems/gem_balance.h"
 #include "game/services/sound_manager.h"
 
 namespace sky {

@@ -1,8 +1,8 @@
 // The handlers `Admob_Banner_Script` subscribes on every ad object it makes: fresh requests after closes
 // and failures, the revive video's `videoLoaded`, the level-complete panel going on without the doubling
-// once an interstitial is over, and the reward handed to whichever panel is open.
-#include "game/services/ad_service.h"
-#include "game/ui_root/gem_doubling.h"
+// once an interstitial is over, and the reward handed to whichever panel is open, through what its offer
+// registered. `videoLoaded` is a header-only class-wide field of the revive offer, so it links nothing.
+#include "game/ad_service/ad_service.h"
 #include "game/ui_root/revive_and_gem_offers.h"
 
 namespace sky {
@@ -12,8 +12,8 @@ bool is_open(const Ref<GameObject>& panel) {
   return panel && panel->active_self();
 }
 
-void no_thanks_perform(World& world) {
-  if (auto* multiply = world.find_component<Watch2Multiply>("UI")) multiply->NoThanksPerform();
+void run(const std::function<void()>& reward) {
+  if (reward) reward();
 }
 
 }  // namespace
@@ -24,18 +24,18 @@ void Admob_Banner_Script::HandleOnAdFailedToLoadBanner() {
 
 void Admob_Banner_Script::HandleOnAdClosed() {
   RequestInterstitial();
-  if (is_open(GameCompleteCanavas)) no_thanks_perform(world());
+  if (is_open(GameCompleteCanavas)) run(rewards.after_interstitial);
 }
 
 void Admob_Banner_Script::HandleOnAdFailedToLoad() {
   if (!is_connected(world())) return;
-  if (is_open(GameCompleteCanavas)) no_thanks_perform(world());
+  if (is_open(GameCompleteCanavas)) run(rewards.after_interstitial);
   RequestInterstitial();
 }
 
 void Admob_Banner_Script::HandleOnAdLeavingApplication() {
   if (!is_open(GameCompleteCanavas)) return;
-  no_thanks_perform(world());
+  run(rewards.after_interstitial);
   RequestInterstitial();
 }
 
@@ -57,13 +57,12 @@ void Admob_Banner_Script::HandleRewardedAdFailedToShow() {
 
 void Admob_Banner_Script::HandleUserEarnedReward() {
   // The shop can lie over either outcome panel and takes precedence; the doubling comes before a revive.
-  if (is_open(GameShopCanavas)) {
-    if (auto* offers = world().find_component<WatchAdButtonScript>("UI")) offers->UserGet20Diamond();
-  } else if (is_open(GameCompleteCanavas)) {
-    if (auto* multiply = world().find_component<Watch2Multiply>("UI")) multiply->UserGetReward();
-  } else if (is_open(GameOverCanavas)) {
-    if (auto* offers = world().find_component<WatchAdButtonScript>("UI")) offers->UserGetLife();
-  }
+  if (is_open(GameShopCanavas))
+    run(rewards.shop_gems);
+  else if (is_open(GameCompleteCanavas))
+    run(rewards.doubling);
+  else if (is_open(GameOverCanavas))
+    run(rewards.revive);
 }
 
 void Admob_Banner_Script::HandleRewardedAdClosed() {

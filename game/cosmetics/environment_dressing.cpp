@@ -1,4 +1,4 @@
-#include "game/economy/environment_dressing.h"
+#include "game/cosmetics/environment_dressing.h"
 
 #include "game/state/level_rules.h"
 #include "game/state/pref_keys.h"

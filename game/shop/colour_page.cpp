@@ -1,8 +1,8 @@
-#include "game/economy/color_shop_script.h"
+#include "game/shop/colour_page.h"
 
 #include <array>
 
-#include "game/economy/gem_balance.h"
+#include "game/gems/gem_balance.h"
 #include "game/state/pref_keys.h"
 #include "platform/prefs/pref_store.h"
 

@@ -1,10 +1,10 @@
-#include "game/state/process_state.h"
+#include "game/process_state/process_state.h"
 
-#include "game/economy/run_gem_counters.h"
+#include "game/ad_service/ad_service.h"
+#include "game/gems/run_gem_counters.h"
 #include "game/runner/ball_controllers.h"
 #include "game/runner/player_follower.h"
 #include "game/runner/runner_rig.h"
-#include "game/services/ad_service.h"
 #include "game/services/boot.h"
 #include "game/services/sound_manager.h"
 #include "game/ui_root/game_over_script.h"

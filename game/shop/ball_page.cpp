@@ -1,6 +1,6 @@
-#include "game/economy/balls_shop_script.h"
+#include "game/shop/ball_page.h"
 
-#include "game/economy/gem_balance.h"
+#include "game/gems/gem_balance.h"
 #include "game/state/pref_keys.h"
 #include "platform/prefs/pref_store.h"
 

@@ -1,4 +1,4 @@
-#include "game/scenes/level_file.h"
+#include "game/level_file/level_file.h"
 
 #include <cctype>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "game/services/ad_settings.h"
+#include "game/ad_service/ad_settings.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>

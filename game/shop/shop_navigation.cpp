@@ -1,5 +1,6 @@
-#include "game/economy/shop_button_script.h"
+#include "game/shop/shop_navigation.h"
 
+#include "game/ad_service/ad_service.h"
 #include "game/runner/player_follower.h"
 #include "platform/ui/color.h"
 

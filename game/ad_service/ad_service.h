@@ -7,17 +7,19 @@
 // ask `rewarded_loaded()` / `interstitial_loaded()`.
 // The handlers (ad_reward_routing.cpp) request again after closes and failures, keep `videoLoaded` in step
 // with the rewarded video and hand an earned reward to the open panel: the shop's 20 gems first, then the
-// level-complete doubling, then the game-over revive.
+// level-complete doubling, then the game-over revive. What each of those does is registered in `rewards`
+// by the offers themselves when they start, so the service names none of them.
 // Without an ad network service the requests make nothing and nothing is ever loaded.
 // Identifiers come from `AdSettings` (scene data, read from the shipped settings file); they are copied
 // into the `adUnitId_*` fields as they are used and never logged.
-// Library: sky_ui_root (built from game/services).
+// Library: sky_ad_service.
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/ref.h"
 #include "engine/world.h"
-#include "game/services/ad_settings.h"
+#include "game/ad_service/ad_settings.h"
 #include "platform/ads/ad_network.h"
 
 namespace sky {
@@ -28,6 +30,24 @@ inline constexpr double k_startup_interstitial_seconds = 2.0;
 
 // Any reachability counts: carrier data or a local area network.
 bool is_connected(World& world);
+
+// What the open panel's offer does once the network has spoken; an empty one does nothing.
+struct AdRewards {
+  std::function<void()> shop_gems;           // a reward earned while the shop is open
+  std::function<void()> doubling;            // a reward earned while the level-complete panel is open
+  std::function<void()> revive;              // a reward earned while the game-over panel is open
+  std::function<void()> after_interstitial;  // an interstitial over while the level-complete panel is open
+};
+
+// A reward that calls `op` on `offer` while its object is active in the hierarchy, as a lookup of the
+// offer by name would find it; once the object is removed it does nothing.
+template <class T>
+std::function<void()> reward_call(T& offer, void (T::*op)()) {
+  return [target = Ref<T>(&offer), op] {
+    T* found = target.get();
+    if (found && found->game_object().active_in_hierarchy()) (found->*op)();
+  };
+}
 
 struct Admob_Banner_ScriptDesc {
   GameObject* GameOverCanavas = nullptr;
@@ -53,6 +73,7 @@ class Admob_Banner_Script final : public ComponentOf<Admob_Banner_Script> {
   std::string adUnitId_banner;
   std::string adUnitId_intersticial;
   std::string adUnitId_rewarded;
+  AdRewards rewards;
 
   // Single instance: a later copy removes its own object.
   void awake() override;

@@ -2,7 +2,7 @@
 // `PointScript`, one per level scene: owner of the run's gem counters. When created it clears
 // `WatchAdButtonScript.videoLoaded`, zeroes the three counters and, in a counted level (5, 10, ..., 60),
 // counts the children of "Points" (at most 200) into `total_points`.
-// The counters are process-wide and header-only, so the screens that show them need no economy library;
+// The counters are process-wide and header-only, so the screens that show them need no gems library;
 // both collected counters always change together. Library: sky_gems.
 #include "engine/world.h"
 

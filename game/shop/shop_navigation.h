@@ -8,11 +8,12 @@
 // Library: sky_shop.
 #include "engine/ref.h"
 #include "engine/world.h"
-#include "game/services/ad_service.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 
 namespace sky {
+
+class Admob_Banner_Script;
 
 struct ShopButtonScriptDesc {
   GameObject* ShopCanvas = nullptr;

@@ -5,7 +5,7 @@
 // the smallest), so a full balance never wraps negative; below that every change is exact.
 // It does not decide amounts, prices or pace (the count-ups, gifts and shops do) and never refuses a
 // payment: the shops check the price first. Without a preference store the balance reads 0 and nothing
-// is written. Library: sky_gem_balance.
+// is written. Library: sky_gems.
 namespace sky {
 
 class World;

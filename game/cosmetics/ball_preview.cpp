@@ -1,4 +1,4 @@
-#include "game/economy/ball_preview.h"
+#include "game/cosmetics/ball_preview.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "game/economy/theme_image.h"
+#include "game/cosmetics/theme_image.h"
 
-#include "game/economy/cosmetics_look.h"
+#include "game/cosmetics/cosmetics_look.h"
 #include "game/state/pref_keys.h"
 #include "platform/prefs/pref_store.h"
 

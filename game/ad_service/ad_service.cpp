@@ -1,4 +1,4 @@
-#include "game/services/ad_service.h"
+#include "game/ad_service/ad_service.h"
 
 #include "engine/single_instance.h"
 #include "platform/device/device.h"

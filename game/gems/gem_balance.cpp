@@ -1,4 +1,4 @@
-#include "game/economy/gem_balance.h"
+#include "game/gems/gem_balance.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "game/economy/forced_cosmetics.h"
+#include "game/cosmetics/forced_cosmetics.h"
 
 #include "game/state/pref_keys.h"
 #include "platform/prefs/pref_store.h"

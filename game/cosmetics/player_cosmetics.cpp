@@ -1,4 +1,4 @@
-#include "game/economy/player_cosmetics.h"
+#include "game/cosmetics/player_cosmetics.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
-#include "game/economy/gem_pickup.h"
+#include "game/gems/gem_pickup.h"
 
-#include "game/economy/run_gem_counters.h"
+#include "game/gems/run_gem_counters.h"
 #include "game/services/sound_manager.h"
 #include "game/state/pref_keys.h"
 #include "platform/device/device.h"

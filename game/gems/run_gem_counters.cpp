@@ -1,4 +1,4 @@
-#include "game/economy/run_gem_counters.h"
+#include "game/gems/run_gem_counters.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/economy/cosmetics_look.h"
+#include "game/cosmetics/cosmetics_look.h"
 
 #include <array>
 

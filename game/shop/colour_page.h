@@ -8,8 +8,8 @@
 // Library: sky_shop.
 #include "engine/ref.h"
 #include "engine/world.h"
-#include "game/economy/balls_shop_script.h"
 #include "game/services/sound_manager.h"
+#include "game/shop/ball_page.h"
 
 namespace sky {
 

@@ -10,7 +10,7 @@
 
 #include "engine/ref.h"
 #include "engine/world.h"
-#include "game/economy/cosmetics_look.h"
+#include "game/cosmetics/cosmetics_look.h"
 #include "platform/ui/draw_list.h"
 #include "platform/ui/image.h"
 
