@@ -1,6 +1,7 @@
 #include "game/cosmetics/environment_dressing.h"
 
 #include "game/state/level_rules.h"
+#include "game/state/object_names.h"
 #include "game/state/pref_keys.h"
 #include "platform/prefs/pref_store.h"
 
@@ -18,26 +19,26 @@ const Material* ball_material_of(World& world, std::string_view ball) {
 }  // namespace
 
 void EnvironmentScript_Player_Left::awake() {
-  const Material* material = ball_material_of(world(), "PLayer_Left");
+  const Material* material = ball_material_of(world(), k_player_left);
   if (!material) return;
   Player_Left_Material = *material;
   myMesh = game_object().get<MeshRenderer>();
 }
 
 void EnvironmentScript_Player_Left::update() {
-  if (const Material* material = ball_material_of(world(), "PLayer_Left")) Player_Left_Material = *material;
+  if (const Material* material = ball_material_of(world(), k_player_left)) Player_Left_Material = *material;
   if (myMesh) myMesh->set_material(Player_Left_Material);
 }
 
 void EnvironmentScript_Player_Right::awake() {
-  const Material* material = ball_material_of(world(), "PLayer_Right");
+  const Material* material = ball_material_of(world(), k_player_right);
   if (!material) return;
   Player_Right_Material = *material;
   myMesh2 = game_object().get<MeshRenderer>();
 }
 
 void EnvironmentScript_Player_Right::update() {
-  if (const Material* material = ball_material_of(world(), "PLayer_Right")) Player_Right_Material = *material;
+  if (const Material* material = ball_material_of(world(), k_player_right)) Player_Right_Material = *material;
   if (myMesh2) myMesh2->set_material(Player_Right_Material);
 }
 

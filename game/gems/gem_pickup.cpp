@@ -2,6 +2,7 @@
 
 #include "game/gems/run_gem_counters.h"
 #include "game/services/sound_manager.h"
+#include "game/state/object_names.h"
 #include "game/state/pref_keys.h"
 #include "platform/device/device.h"
 #include "platform/prefs/pref_store.h"
@@ -9,11 +10,11 @@
 namespace sky {
 
 void JemsScript::awake() {
-  soundManager = world().find_component<SoundManager>("SoundManager");
+  soundManager = world().find_component<SoundManager>(k_sound_manager);
 }
 
 void JemsScript::on_trigger_enter(GameObject& other) {
-  if (other.tag() != "Player_Left" && other.tag() != "Player_Right") return;
+  if (other.tag() != k_tag_left_ball && other.tag() != k_tag_right_ball) return;
   // The pop goes off where the ball is, so it rides along the ball's line rather than hanging back.
   if (JemsDestroyPs) world().instantiate(*JemsDestroyPs, other.position()).set_active(true);
   world().destroy(game_object());

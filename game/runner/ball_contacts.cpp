@@ -6,6 +6,7 @@
 #include "game/runner/player_follower.h"
 #include "game/runner/runner_rig.h"
 #include "game/services/sound_manager.h"
+#include "game/state/object_names.h"
 #include "game/state/pref_keys.h"
 #include "game/ui_root/praise_captions.h"
 #include "game/ui_root/run_outcome.h"
@@ -48,17 +49,17 @@ bool burst(GameObject& ball, StartCanvasButtonScript* root, SoundManager* sound,
 }
 
 void vibrate_unless_quiet(World& world, const GameObject& other) {
-  if (other.tag() == "ground" || other.tag() == "Otherss") return;
+  if (other.tag() == k_tag_ground || other.tag() == "Otherss") return;
   PrefStore* prefs = world.services().prefs;
   if (prefs && prefs->get_int(k_game_vibrate, 0) == 0) ball_vibrate(world, k_contact_vibrate_ms);
 }
 
 void mark_zone(const GameObject& zone) {
-  if (zone.tag() == "nowatch") {
+  if (zone.tag() == k_tag_no_revive_zone) {
     StartCanvasButtonScript::isLongDropped = true;
     log_debug(zone.tag());
   }
-  if (zone.tag() == "longpath") {
+  if (zone.tag() == k_tag_long_path) {
     log_debug("longTrigger");
     StartCanvasButtonScript::isLongpath = true;
   }
@@ -67,11 +68,11 @@ void mark_zone(const GameObject& zone) {
 }  // namespace
 
 void MyTochLeftScript::on_collision_enter(GameObject& other) {
-  if (other.tag() == "e_obj") {
+  if (other.tag() == k_tag_obstacle) {
     if (!burst(game_object(), startCanvasButtonScript.get(), soundManager.get(),
                burst_template(world(), ps_01, ps_02, ps_03)))
       return;
-  } else if (other.tag() == "Finish_Point") {
+  } else if (other.tag() == k_tag_finish) {
     other.set_tag("Otherss");
     PlayerFollower::isGameComplete = true;
     if (!startCanvasButtonScript) return;
@@ -99,7 +100,7 @@ void MyTochLeftScript::WaitAndChange() {
 }
 
 void MyTochRightScript::on_collision_enter(GameObject& other) {
-  if (other.tag() == "e_obj")
+  if (other.tag() == k_tag_obstacle)
     if (!burst(game_object(), startCanvasButtonScript.get(), soundManager.get(),
                burst_template(world(), ps_01, ps_02, ps_03)))
       return;

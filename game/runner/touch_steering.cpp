@@ -5,6 +5,7 @@
 #include "game/runner/player_follower.h"
 #include "game/runner/runner_rig.h"
 #include "game/services/sound_manager.h"
+#include "game/state/object_names.h"
 #include "game/ui_root/praise_captions.h"
 #include "game/ui_root/run_outcome.h"
 #include "platform/input/input.h"
@@ -73,10 +74,10 @@ BallController::BallController(const BallControllerDesc& desc)
 MyTochLeftScript::MyTochLeftScript(BallControllerDesc desc) : BallController(desc) {}
 
 void MyTochLeftScript::start() {
-  completed_Text_Script = world().find_component<Completed_Text_Script>("UI");
-  playerController = world().find_component<PlayerController>("Player");
-  soundManager = world().find_component<SoundManager>("SoundManager");
-  startCanvasButtonScript = world().find_component<StartCanvasButtonScript>("UI");
+  completed_Text_Script = world().find_component<Completed_Text_Script>(k_ui);
+  playerController = world().find_component<PlayerController>(k_player);
+  soundManager = world().find_component<SoundManager>(k_sound_manager);
+  startCanvasButtonScript = world().find_component<StartCanvasButtonScript>(k_ui);
 }
 
 void MyTochLeftScript::update() {
@@ -99,13 +100,13 @@ void MyTochLeftScript::update() {
 MyTochRightScript::MyTochRightScript(BallControllerDesc desc) : BallController(desc) {}
 
 void MyTochRightScript::start() {
-  Player_Left = world().find("PLayer_Left");
+  Player_Left = world().find(k_player_left);
   if (!Player_Left) return;
-  playerController = world().find_component<PlayerController>("Player");
+  playerController = world().find_component<PlayerController>(k_player);
   if (!playerController) return;
-  soundManager = world().find_component<SoundManager>("SoundManager");
+  soundManager = world().find_component<SoundManager>(k_sound_manager);
   if (!soundManager) return;
-  startCanvasButtonScript = world().find_component<StartCanvasButtonScript>("UI");
+  startCanvasButtonScript = world().find_component<StartCanvasButtonScript>(k_ui);
   if (!startCanvasButtonScript) return;
   value = 0;
 }

@@ -1,13 +1,14 @@
 #include "game/runner/track_zones.h"
 
 #include "base/log.h"
+#include "game/state/object_names.h"
 #include "game/ui_root/run_outcome.h"
 
 namespace sky {
 namespace {
 
 bool is_ball(const GameObject& object) {
-  return object.tag() == "Player_Left" || object.tag() == "Player_Right";
+  return object.tag() == k_tag_left_ball || object.tag() == k_tag_right_ball;
 }
 
 void withdraw_revive(const GameObject& ball) {

@@ -1,6 +1,7 @@
 #include "game/shop/ball_page.h"
 
 #include "game/gems/gem_balance.h"
+#include "game/state/object_names.h"
 #include "game/state/pref_keys.h"
 #include "platform/prefs/pref_store.h"
 
@@ -45,7 +46,7 @@ BallsShopScript::BallsShopScript(BallsShopScriptDesc desc)
       ball_04_price_tag(desc.ball_04_price_tag) {}
 
 void BallsShopScript::awake() {
-  soundManager = world().find_component<SoundManager>("SoundManager");
+  soundManager = world().find_component<SoundManager>(k_sound_manager);
 }
 
 void BallsShopScript::Ball_Default() {

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "game/gems/gem_balance.h"
+#include "game/state/object_names.h"
 #include "game/state/pref_keys.h"
 #include "platform/prefs/pref_store.h"
 
@@ -38,7 +39,7 @@ ColorShopScript::ColorShopScript(ColorShopScriptDesc desc)
       theme_02_price_tag(desc.theme_02_price_tag) {}
 
 void ColorShopScript::awake() {
-  soundManager = world().find_component<SoundManager>("SoundManager");
+  soundManager = world().find_component<SoundManager>(k_sound_manager);
 }
 
 void ColorShopScript::Theme_Default() {

@@ -2,6 +2,7 @@
 
 #include "game/ad_service/ad_service.h"
 #include "game/runner/player_follower.h"
+#include "game/state/object_names.h"
 #include "platform/ui/color.h"
 
 namespace sky {
@@ -50,7 +51,7 @@ GamShopPanle::GamShopPanle(GamShopPanleDesc desc)
     : WatchadButton(desc.WatchadButton), LoadingImage(desc.LoadingImage) {}
 
 void GamShopPanle::awake() {
-  admob_script = world().find_component<Admob_Banner_Script>("AdsManager");
+  admob_script = world().find_component<Admob_Banner_Script>(k_ads_manager);
   value = 0;
 }
 
@@ -60,7 +61,7 @@ void GamShopPanle::on_enable() {
 
 void GamShopPanle::late_update() {
   if (!admob_script) {
-    admob_script = world().find_component<Admob_Banner_Script>("AdsManager");
+    admob_script = world().find_component<Admob_Banner_Script>(k_ads_manager);
     return;
   }
   // Written in the late pass, after anything else this frame (the 20-gem count-up) has touched it.

@@ -2,6 +2,7 @@
 
 #include "game/gems/gem_balance.h"
 #include "game/gems/run_gem_counters.h"
+#include "game/state/object_names.h"
 #include "game/ui_root/gem_doubling.h"
 #include "platform/ui/canvas.h"
 
@@ -21,13 +22,13 @@ double count_up_wait(int coins) {
 }
 
 void AddCollectedCoins::start() {
-  watch2Multiply = world().find_component<Watch2Multiply>("UI");
-  soundManager = world().find_component<SoundManager>("SoundManager");
+  watch2Multiply = world().find_component<Watch2Multiply>(k_ui);
+  soundManager = world().find_component<SoundManager>(k_sound_manager);
 }
 
 void AddCollectedCoins::update() {
   if (soundManager) return;
-  soundManager = world().find_component<SoundManager>("SoundManager");
+  soundManager = world().find_component<SoundManager>(k_sound_manager);
 }
 
 void AddCollectedCoins::WaitAndRun(float time) {

@@ -2,6 +2,7 @@
 
 #include "game/ad_service/ad_service.h"
 #include "game/gems/run_gem_counters.h"
+#include "game/state/object_names.h"
 #include "game/ui_root/gem_count_up.h"
 
 namespace sky {
@@ -16,7 +17,7 @@ void show(const Ref<GameObject>& object, bool on) {
 
 // The connection notice is the ad service object's first child; it hides itself.
 void show_connection_notice(World& world) {
-  GameObject* ads = world.find("AdsManager");
+  GameObject* ads = world.find(k_ads_manager);
   if (GameObject* notice = ads ? ads->child(0) : nullptr) notice->set_active(true);
 }
 
@@ -28,8 +29,8 @@ Watch2Multiply::Watch2Multiply(Watch2MultiplyDesc desc)
       nothanks_button(desc.nothanks_button) {}
 
 void Watch2Multiply::start() {
-  addCollectedCoins = world().find_component<AddCollectedCoins>("UI");
-  admob_script = world().find_component<Admob_Banner_Script>("AdsManager");
+  addCollectedCoins = world().find_component<AddCollectedCoins>(k_ui);
+  admob_script = world().find_component<Admob_Banner_Script>(k_ads_manager);
   if (!admob_script) return;
   admob_script->rewards.doubling = reward_call(*this, &Watch2Multiply::UserGetReward);
   admob_script->rewards.after_interstitial = reward_call(*this, &Watch2Multiply::NoThanksPerform);

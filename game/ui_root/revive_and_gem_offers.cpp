@@ -6,6 +6,7 @@
 #include "game/runner/player_follower.h"
 #include "game/runner/runner_rig.h"
 #include "game/services/sound_manager.h"
+#include "game/state/object_names.h"
 #include "game/state/pref_keys.h"
 #include "game/ui_root/game_over_script.h"
 #include "game/ui_root/run_outcome.h"
@@ -47,32 +48,32 @@ WatchAdButtonScript::WatchAdButtonScript(WatchAdButtonScriptDesc desc)
 
 void WatchAdButtonScript::start() {
   find_ad_service();
-  soundManager = world().find_component<SoundManager>("SoundManager");
+  soundManager = world().find_component<SoundManager>(k_sound_manager);
   videoLoaded = false;
 }
 
 void WatchAdButtonScript::update() {
   // The rig goes with its level scene: a missing one means a new level to follow.
   if (!Player_Postion) {
-    if (GameObject* rig = world().find("Player")) {
+    if (GameObject* rig = world().find(k_player)) {
       Player_Postion = rig;
-      Player_Left = world().find("PLayer_Left");
-      Player_Right = world().find("PLayer_Right");
+      Player_Left = world().find(k_player_left);
+      Player_Right = world().find(k_player_right);
     }
   }
-  if (!soundManager) soundManager = world().find_component<SoundManager>("SoundManager");
+  if (!soundManager) soundManager = world().find_component<SoundManager>(k_sound_manager);
   if (!admob_script) find_ad_service();
 }
 
 void WatchAdButtonScript::find_ad_service() {
-  admob_script = world().find_component<Admob_Banner_Script>("AdsManager");
+  admob_script = world().find_component<Admob_Banner_Script>(k_ads_manager);
   if (!admob_script) return;
   admob_script->rewards.shop_gems = reward_call(*this, &WatchAdButtonScript::UserGet20Diamond);
   admob_script->rewards.revive = reward_call(*this, &WatchAdButtonScript::UserGetLife);
 }
 
 void WatchAdButtonScript::show_connection_notice() {
-  GameObject* ads = world().find("AdsManager");
+  GameObject* ads = world().find(k_ads_manager);
   if (GameObject* notice = ads ? ads->child(0) : nullptr) notice->set_active(true);
 }
 

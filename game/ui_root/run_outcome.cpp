@@ -4,6 +4,7 @@
 #include "game/ad_service/ad_service.h"
 #include "game/services/boot.h"
 #include "game/state/level_rules.h"
+#include "game/state/object_names.h"
 #include "game/state/pref_keys.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/ui/animator.h"
@@ -47,13 +48,13 @@ void StartCanvasButtonScript::start() {
   if (!prefs) return;
   if (prefs->get_int(k_last_played_level, 0) == 0) prefs->set_int(k_last_played_level, 1);
 
-  CurruntLevelText = world().find_component<Text>("CurruntLevelText");
+  CurruntLevelText = world().find_component<Text>(k_current_level_text);
   if (!CurruntLevelText) return;
   CurruntLevelText->text = level_text(prefs->get_int(k_last_played_level, 0));
 }
 
 void StartCanvasButtonScript::update() {
-  GameObject* holder = world().find("CamHolder");
+  GameObject* holder = world().find(k_cam_holder);
   if (!holder) return;
   GameObject* camera = holder->child(0);
   if (!camera) return;
@@ -62,7 +63,7 @@ void StartCanvasButtonScript::update() {
   WinParticle = effect;
 
   if (admob_script) return;
-  admob_script = world().find_component<Admob_Banner_Script>("AdsManager");
+  admob_script = world().find_component<Admob_Banner_Script>(k_ads_manager);
 }
 
 void StartCanvasButtonScript::load_Last_Scene() {
