@@ -8,7 +8,7 @@
 // The handlers (ad_reward_routing.cpp) request again after closes and failures, keep `videoLoaded` in step
 // with the rewarded video and hand an earned reward to the open panel: the shop's 20 gems first, then the
 // level-complete doubling, then the game-over revive. What each of those does is registered in `rewards`
-// by the offers themselves when they start, so the service names none of them.
+// by the offers themselves once they find the service, so the service names none of them.
 // Without an ad network service the requests make nothing and nothing is ever loaded.
 // Identifiers come from `AdSettings` (scene data, read from the shipped settings file); they are copied
 // into the `adUnitId_*` fields as they are used and never logged.
