@@ -7,10 +7,11 @@
 
 #include "app/application.h"
 #include "app/dump.h"
-#include "game/economy/point_script.h"
+#include "game/gems/run_gem_counters.h"
 #include "game/runner/player_follower.h"
 #include "game/runner/runner_rig.h"
 #include "game/state/level_rules.h"
+#include "game/state/object_names.h"
 #include "game/state/pref_keys.h"
 #include "platform/ads/simulated_ad_network.h"
 #include "platform/input/input.h"
@@ -125,7 +126,7 @@ bool Autopilot::before_frame() {
 
   // A new level load: its own rig, nothing pressed or reported yet.
   if (!rig_) {
-    rig_ = world.find("Player");
+    rig_ = world.find(k_player);
     if (!rig_) return true;
     scene_ = world.scene_index();
     scene_since_ = world.platform_time();

@@ -4,11 +4,12 @@
 #include <functional>
 
 #include "engine/world.h"
-#include "game/economy/jems_script.h"
+#include "game/gems/gem_pickup.h"
+#include "game/runner/ball_controllers.h"
 #include "game/runner/decorative_motion.h"
 #include "game/runner/runner_rig.h"
-#include "game/runner/touch_steering.h"
-#include "game/runner/zone_scripts.h"
+#include "game/runner/track_zones.h"
+#include "game/state/object_names.h"
 #include "platform/physics/colliders.h"
 
 namespace sky {
@@ -54,8 +55,8 @@ void CourseReader::collect(World& world) {
       if (object.get<JemsScript>()) gems_.emplace_back(&object);
       BoxCollider* collider = object.get<BoxCollider>();
       if (!collider) return;
-      if (object.tag() == "ground") track_.push_back({.object = &object, .collider = collider});
-      if (object.tag() == "e_obj") {
+      if (object.tag() == k_tag_ground) track_.push_back({.object = &object, .collider = collider});
+      if (object.tag() == k_tag_obstacle) {
         auto* shuttle = object.get<Circle_01_anim_Script>();
         obstacles_.push_back({.object = &object,
                               .collider = collider,
@@ -78,7 +79,7 @@ void CourseReader::collect(World& world) {
 
 const Course* CourseReader::read(World& world, float horizon_seconds) {
   if (!rig_ || !controller_ || !left_ || !right_) {
-    rig_ = world.find("Player");
+    rig_ = world.find(k_player);
     controller_ = rig_ ? rig_->get<PlayerController>() : nullptr;
     if (!controller_ || !controller_->Player_Left || !controller_->Player_Right) return nullptr;
     left_ = controller_->Player_Left->get<MyTochLeftScript>();

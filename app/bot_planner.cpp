@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "game/level_file/level_file.h"
 #include "game/runner/decorative_motion.h"
-#include "game/scenes/level_file.h"
 
 namespace sky {
 namespace {

@@ -2,13 +2,14 @@
 
 #include "base/log.h"
 #include "engine/world.h"
-#include "game/economy/point_script.h"
+#include "game/gems/run_gem_counters.h"
 #include "game/runner/player_follower.h"
 #include "game/runner/runner_rig.h"
+#include "game/state/object_names.h"
 #include "game/state/pref_keys.h"
 #include "game/ui_root/game_over_script.h"
-#include "game/ui_root/start_canvas_button_script.h"
-#include "game/ui_root/watch_ad_button_script.h"
+#include "game/ui_root/revive_and_gem_offers.h"
+#include "game/ui_root/run_outcome.h"
 #include "platform/ads/simulated_ad_network.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/ui/button.h"
@@ -22,10 +23,10 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* k_panel_names[] = {"Start_Panle",          "Setting_Panle",       "Shope_Canvas",
-                                         "Game_Over_Panle",      "Game_Complete_Panle", "FadeinCanvas",
-                                         "FadeOutCanvas",        "AllCompletePanle",    "ResetPanle",
-                                         "ConnectionErrorPanle", "HandTouchCanvas",     "LoadingScreen"};
+constexpr const char* k_panel_names[] = {
+    k_start_panel,         k_setting_panel,          k_shop_canvas,       k_game_over_panel,
+    k_game_complete_panel, k_fade_in_canvas,         k_fade_out_canvas,   k_all_complete_panel,
+    k_reset_panel,         k_connection_error_panel, k_hand_touch_canvas, k_loading_screen};
 
 json showing_name(AdShowing showing) {
   if (showing == AdShowing::interstitial) return "interstitial";
@@ -70,9 +71,9 @@ json dump_state(World& world, PrefStore& prefs, const SimulatedAdNetwork& ads) {
     panels[name] = panel && panel->active_in_hierarchy();
   }
 
-  const GameObject* left = world.find_any("PLayer_Left");
-  const GameObject* right = world.find_any("PLayer_Right");
-  state["player"] = {{"rig", position_of(world.find_any("Player"))},
+  const GameObject* left = world.find_any(k_player_left);
+  const GameObject* right = world.find_any(k_player_right);
+  state["player"] = {{"rig", position_of(world.find_any(k_player))},
                      {"left", position_of(left)},
                      {"right", position_of(right)},
                      {"leftActive", left && left->active_in_hierarchy()},

@@ -14,8 +14,8 @@
 #include "app/application.h"
 #include "app/bot.h"
 #include "base/log.h"
+#include "game/process_state/process_state.h"
 #include "game/runner/player_follower.h"
-#include "game/state/process_state.h"
 #include "platform/input/input.h"
 #include "platform/ui/ui.h"
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/state/object_names.h"
 #include "platform/device/device.h"
 
 namespace sky {
@@ -28,7 +29,7 @@ void CameraShake::late_update() {
 
 void ball_vibrate(World& world, int milliseconds) {
   if (Device* device = world.services().device) device->vibrate(milliseconds);
-  GameObject* holder = world.find("CamHolder");
+  GameObject* holder = world.find(k_cam_holder);
   GameObject* camera = holder ? holder->child(0) : nullptr;
   if (auto* shake = camera ? camera->get<CameraShake>() : nullptr) shake->Shake();
 }

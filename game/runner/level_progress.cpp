@@ -2,6 +2,7 @@
 
 #include "game/runner/player_follower.h"
 #include "game/runner/runner_rig.h"
+#include "game/state/object_names.h"
 
 namespace sky {
 
@@ -14,12 +15,12 @@ void Level_ProgressScript::update() {
 }
 
 void Level_ProgressScript::ProgressDinamically() {
-  if (!world().find("Player")) return;
+  if (!world().find(k_player)) return;
   if (!Player) {
     // A new level: the old rig went with its scene. This frame only finds the new one.
-    Player = world().find("Player");
-    FinishPoint = world().find("Finish_Point");
-    StartPoint = world().find("Start_Point");
+    Player = world().find(k_player);
+    FinishPoint = world().find(k_finish_point);
+    StartPoint = world().find(k_start_point);
     return;
   }
   if (PlayerFollower::isGameComplete || PlayerFollower::isGameOver || !PlayerController::isHandTouched)

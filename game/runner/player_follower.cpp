@@ -1,8 +1,9 @@
 #include "game/runner/player_follower.h"
 
 #include "game/state/level_rules.h"
+#include "game/state/object_names.h"
 #include "game/state/pref_keys.h"
-#include "game/ui_root/start_canvas_button_script.h"
+#include "game/ui_root/run_outcome.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/render/material.h"
 
@@ -27,16 +28,16 @@ void PlayerFollower::start() {
   isGameComplete = false;
   isGameOver = false;
 
-  if (!world().find("UI")) return;
+  if (!world().find(k_ui)) return;
   const int level = prefs ? prefs->get_int(k_last_played_level, 0) : 0;
   // The badge's panel is still hidden here after a won or lost run (its flags were set until this step
   // cleared them, and the panel shows again only in this frame's updates), so the badge is looked up
   // whether shown or not: otherwise every level after the first keeps the first level's number and band.
-  GameObject* label = world().find_any("CurruntLevelText");
+  GameObject* label = world().find_any(k_current_level_text);
   if (!label || !(CurruntLevelText = label->get<Text>())) return;
   CurruntLevelText->text = level_text(level);
 
-  GameObject* badge = world().find_any("LevelTextImage");
+  GameObject* badge = world().find_any(k_level_text_image);
   if (!badge || !(bg_Image = badge->get<Image>())) return;
   switch (level_band(level)) {
     case 1:

@@ -5,7 +5,8 @@
 #include "game/runner/level_progress.h"
 #include "game/runner/player_follower.h"
 #include "game/state/level_rules.h"
-#include "game/ui_root/start_canvas_button_script.h"
+#include "game/state/object_names.h"
+#include "game/ui_root/run_outcome.h"
 #include "platform/input/input.h"
 #include "platform/physics/rigid_body.h"
 
@@ -83,10 +84,10 @@ void PlayerController::on_disable() {
 }
 
 void PlayerController::start() {
-  if (GameObject* ui = world().find("UI")) {
+  if (GameObject* ui = world().find(k_ui)) {
     startCanvasButtonScript = ui->get<StartCanvasButtonScript>();
     level_ProgressScript = ui->get<Level_ProgressScript>();
-    HowToCanvas = world().find("HandTouchCanvas");
+    HowToCanvas = world().find(k_hand_touch_canvas);
     if (level_ProgressScript) {
       if (level_ProgressScript->progress) level_ProgressScript->progress->set_value(0.0f);
       level_ProgressScript->value = 0.0f;
@@ -102,7 +103,7 @@ void PlayerController::update() {
   const auto held = [input](Key key) { return input && input->key_held(key); };
 
   if (run_live())
-    if (auto* root = world().find_component<StartCanvasButtonScript>("UI")) root->Game_playing();
+    if (auto* root = world().find_component<StartCanvasButtonScript>(k_ui)) root->Game_playing();
 
   if (run_live() && isHandTouched) {
     GameObject& rig = game_object();

@@ -1,23 +1,18 @@
-#include "game/runner/touch_steering.h"
+#include "game/runner/ball_controllers.h"
 
 #include <algorithm>
 
-#include "base/log.h"
-#include "game/runner/camera_shake.h"
 #include "game/runner/player_follower.h"
 #include "game/runner/runner_rig.h"
 #include "game/services/sound_manager.h"
-#include "game/state/pref_keys.h"
+#include "game/state/object_names.h"
 #include "game/ui_root/praise_captions.h"
-#include "game/ui_root/start_canvas_button_script.h"
+#include "game/ui_root/run_outcome.h"
 #include "platform/input/input.h"
-#include "platform/physics/colliders.h"
-#include "platform/prefs/pref_store.h"
 
 namespace sky {
 namespace {
 
-constexpr int k_contact_vibrate_ms = 100;
 constexpr int k_left_half = 2;
 constexpr int k_right_half = 1;
 constexpr float k_drag_step = 1.0f / 60.0f;
@@ -64,53 +59,6 @@ bool pick_touch(const Input& input, int mine, Touch& picked) {
   return true;
 }
 
-GameObject* burst_template(World& world, const Ref<GameObject>& ps_01, const Ref<GameObject>& ps_02,
-                           const Ref<GameObject>& ps_03) {
-  PrefStore* prefs = world.services().prefs;
-  switch (prefs ? prefs->get_int(k_game_theme, 0) : 0) {
-    case 0:
-      return ps_01.get();
-    case 1:
-      return ps_02.get();
-    case 2:
-      return ps_03.get();
-    default:
-      return nullptr;
-  }
-}
-
-// An obstacle: the run is lost unless already won; in every case the ball bursts and is hidden.
-// Returns false when a missing service ended the work early.
-bool burst(GameObject& ball, StartCanvasButtonScript* root, SoundManager* sound, GameObject* burst_copy) {
-  if (!PlayerFollower::isGameComplete) {
-    PlayerFollower::isGameOver = true;
-    if (!root) return false;
-    root->Game_Over();
-  }
-  if (burst_copy) ball.world().instantiate(*burst_copy, ball.position()).set_active(true);
-  if (!sound) return false;
-  sound->Destrot_Click();
-  ball.set_active(false);
-  return true;
-}
-
-void vibrate_unless_quiet(World& world, const GameObject& other) {
-  if (other.tag() == "ground" || other.tag() == "Otherss") return;
-  PrefStore* prefs = world.services().prefs;
-  if (prefs && prefs->get_int(k_game_vibrate, 0) == 0) ball_vibrate(world, k_contact_vibrate_ms);
-}
-
-void mark_zone(const GameObject& zone) {
-  if (zone.tag() == "nowatch") {
-    StartCanvasButtonScript::isLongDropped = true;
-    log_debug(zone.tag());
-  }
-  if (zone.tag() == "longpath") {
-    log_debug("longTrigger");
-    StartCanvasButtonScript::isLongpath = true;
-  }
-}
-
 }  // namespace
 
 BallController::BallController(const BallControllerDesc& desc)
@@ -126,10 +74,10 @@ BallController::BallController(const BallControllerDesc& desc)
 MyTochLeftScript::MyTochLeftScript(BallControllerDesc desc) : BallController(desc) {}
 
 void MyTochLeftScript::start() {
-  completed_Text_Script = world().find_component<Completed_Text_Script>("UI");
-  playerController = world().find_component<PlayerController>("Player");
-  soundManager = world().find_component<SoundManager>("SoundManager");
-  startCanvasButtonScript = world().find_component<StartCanvasButtonScript>("UI");
+  completed_Text_Script = world().find_component<Completed_Text_Script>(k_ui);
+  playerController = world().find_component<PlayerController>(k_player);
+  soundManager = world().find_component<SoundManager>(k_sound_manager);
+  startCanvasButtonScript = world().find_component<StartCanvasButtonScript>(k_ui);
 }
 
 void MyTochLeftScript::update() {
@@ -147,50 +95,18 @@ void MyTochLeftScript::update() {
     drag(game_object(), picked.delta.x, ScreenWidth.x, speed);
 }
 
-void MyTochLeftScript::on_collision_enter(GameObject& other) {
-  if (other.tag() == "e_obj") {
-    if (!burst(game_object(), startCanvasButtonScript.get(), soundManager.get(),
-               burst_template(world(), ps_01, ps_02, ps_03)))
-      return;
-  } else if (other.tag() == "Finish_Point") {
-    other.set_tag("Otherss");
-    PlayerFollower::isGameComplete = true;
-    if (!startCanvasButtonScript) return;
-    startCanvasButtonScript->Game_Complete();
-    if (!playerController) return;
-    playerController->PlayWinAnimation();
-    WaitAndChange();
-    if (!soundManager) return;
-    soundManager->Win_Click();
-    if (!completed_Text_Script) return;
-    completed_Text_Script->UpdateCText();
-    if (auto* box = other.get<BoxCollider>()) box->set_enabled(false);
-  }
-  vibrate_unless_quiet(world(), other);
-}
-
-void MyTochLeftScript::on_trigger_enter(GameObject& other) {
-  mark_zone(other);
-}
-
-void MyTochLeftScript::WaitAndChange() {
-  PrefStore* prefs = world().services().prefs;
-  if (!prefs) return;
-  prefs->set_int(k_last_played_level, prefs->get_int(k_last_played_level, 0) + 1);
-}
-
 // --- right ball
 
 MyTochRightScript::MyTochRightScript(BallControllerDesc desc) : BallController(desc) {}
 
 void MyTochRightScript::start() {
-  Player_Left = world().find("PLayer_Left");
+  Player_Left = world().find(k_player_left);
   if (!Player_Left) return;
-  playerController = world().find_component<PlayerController>("Player");
+  playerController = world().find_component<PlayerController>(k_player);
   if (!playerController) return;
-  soundManager = world().find_component<SoundManager>("SoundManager");
+  soundManager = world().find_component<SoundManager>(k_sound_manager);
   if (!soundManager) return;
-  startCanvasButtonScript = world().find_component<StartCanvasButtonScript>("UI");
+  startCanvasButtonScript = world().find_component<StartCanvasButtonScript>(k_ui);
   if (!startCanvasButtonScript) return;
   value = 0;
 }
@@ -215,18 +131,6 @@ void MyTochRightScript::update() {
   if (!pick_touch(*input, k_right_half, picked)) return;
   if (picked.position.x > ScreenWidth.x && picked.phase == TouchPhase::Moved)
     drag(ball, picked.delta.x, ScreenWidth.x, speed);
-}
-
-void MyTochRightScript::on_collision_enter(GameObject& other) {
-  if (other.tag() == "e_obj")
-    if (!burst(game_object(), startCanvasButtonScript.get(), soundManager.get(),
-               burst_template(world(), ps_01, ps_02, ps_03)))
-      return;
-  vibrate_unless_quiet(world(), other);
-}
-
-void MyTochRightScript::on_trigger_enter(GameObject& other) {
-  mark_zone(other);
 }
 
 }  // namespace sky

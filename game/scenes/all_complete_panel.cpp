@@ -4,7 +4,7 @@
 
 #include "game/scenes/ui_style.h"
 #include "game/ui_root/all_level_complete.h"
-#include "game/ui_root/start_canvas_button_script.h"
+#include "game/ui_root/run_outcome.h"
 #include "platform/ui/button.h"
 
 namespace sky {

@@ -5,7 +5,7 @@
 // on "UI", where it runs every frame, with the start panel's play button as the normal screen it hides,
 // and `ResetGameCanvas` on the confirmation.
 // It finds "AllCompletePanle" and "ResetPanle" among the UI root's children.
-// Library: sky_boot_scene.
+// Library: sky_scenes.
 namespace sky {
 
 class World;

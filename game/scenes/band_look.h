@@ -4,7 +4,7 @@
 // It does not choose the band (level_rules does) or place anything.
 #include <glm/glm.hpp>
 
-#include "game/scenes/level_file.h"
+#include "game/level_file/level_file.h"
 #include "platform/render/camera.h"
 
 namespace sky {

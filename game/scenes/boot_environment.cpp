@@ -5,10 +5,10 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/world.h"
-#include "game/economy/ball_dressing.h"
-#include "game/economy/environment_scripts.h"
+#include "game/cosmetics/ball_dressing.h"
+#include "game/cosmetics/environment_dressing.h"
+#include "game/level_file/level_file.h"
 #include "game/scenes/band_look.h"
-#include "game/scenes/level_file.h"
 #include "platform/render/camera.h"
 #include "platform/render/cloud_puff.h"
 #include "platform/render/material.h"

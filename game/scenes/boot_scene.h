@@ -5,7 +5,7 @@
 // persistent "Manager", and the start screen's sky and track behind it, one for each level band.
 // "UI" and "SoundManager" start inactive: the loading screen brings them up after four seconds.
 // It registers nothing: the application adds it to the scene registry as scene 0.
-// Library: sky_boot_scene.
+// Library: sky_scenes.
 namespace sky {
 
 class World;

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <string_view>
 
-#include "game/economy/theme_image.h"
+#include "game/cosmetics/theme_image.h"
 #include "game/scenes/ui_style.h"
-#include "game/ui_root/add_collected_coins.h"
 #include "game/ui_root/game_complete_script.h"
-#include "game/ui_root/watch2_multiply.h"
+#include "game/ui_root/gem_count_up.h"
+#include "game/ui_root/gem_doubling.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
 

@@ -6,7 +6,7 @@
 // (`GameCompleteScript` and `TextWatchMulti` on the panel, `Watch2Multiply` and `AddCollectedCoins` on
 // "UI").
 // It reads the panels and fades from the UI root's fields, so call it once they are set.
-// Library: sky_boot_scene.
+// Library: sky_scenes.
 namespace sky {
 
 class World;

@@ -5,11 +5,11 @@
 
 #include "base/log.h"
 #include "engine/world.h"
+#include "game/ad_service/ad_service.h"
 #include "game/scenes/ui_style.h"
-#include "game/services/admob_banner_script.h"
 #include "game/ui_root/game_over_script.h"
-#include "game/ui_root/start_canvas_button_script.h"
-#include "game/ui_root/watch_ad_button_script.h"
+#include "game/ui_root/revive_and_gem_offers.h"
+#include "game/ui_root/run_outcome.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
 

@@ -8,7 +8,7 @@
 // wires the shop's buttons into the 20-gem offer.
 // It keeps what the boot scene already placed on the panel (backdrop, card, losing captions, shop button,
 // balance) and lays the card out around the offer. Missing objects leave their part out, with a log line.
-// Library: sky_boot_scene.
+// Library: sky_scenes.
 namespace sky {
 
 class World;

@@ -8,20 +8,21 @@
 #include <vector>
 
 #include "engine/world.h"
-#include "game/economy/ball_dressing.h"
-#include "game/economy/cosmetics_look.h"
-#include "game/economy/environment_scripts.h"
-#include "game/economy/jems_script.h"
-#include "game/economy/point_script.h"
+#include "game/cosmetics/ball_dressing.h"
+#include "game/cosmetics/cosmetics_look.h"
+#include "game/cosmetics/environment_dressing.h"
+#include "game/gems/gem_pickup.h"
+#include "game/gems/run_gem_counters.h"
+#include "game/level_file/level_file.h"
+#include "game/runner/ball_controllers.h"
 #include "game/runner/camera_shake.h"
 #include "game/runner/decorative_motion.h"
 #include "game/runner/off_track_drop.h"
 #include "game/runner/player_follower.h"
 #include "game/runner/runner_rig.h"
-#include "game/runner/touch_steering.h"
-#include "game/runner/zone_scripts.h"
+#include "game/runner/track_zones.h"
 #include "game/scenes/band_look.h"
-#include "game/scenes/level_file.h"
+#include "game/state/object_names.h"
 #include "platform/input/input.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/rigid_body.h"
@@ -95,7 +96,7 @@ ParticleSystemSettings confetti() {
 // "CamHolder" with the camera as child 0; the camera's child 0 marks where it looks and its child 1 is
 // the win confetti, which the UI root switches on when the level is won.
 void build_camera(World& world, const LevelData& level, GameObject& rig, GameObject& left) {
-  GameObject& holder = world.create({.name = "CamHolder", .position = level.camera});
+  GameObject& holder = world.create({.name = k_cam_holder, .position = level.camera});
   holder.add<PlayerFollower>(PlayerFollowerDesc{.Player = &rig, .Player_Left = &left});
 
   const glm::vec3 eye = level.camera;
@@ -163,7 +164,7 @@ void build_track(World& world, const LevelData& level) {
   const Material lane{.base_color = glm::mix(level.look.track, level.look.edge, 0.55f), .glossiness = 0.1f};
   for (const TrackPiece& piece : level.track) {
     GameObject& object = world.create({.name = "Track",
-                                       .tag = "ground",
+                                       .tag = k_tag_ground,
                                        .position = piece.position,
                                        .rotation = about_x(-piece.slope),
                                        .scale = piece.size});
@@ -186,7 +187,7 @@ void build_track(World& world, const LevelData& level) {
 // The finish: the collider the left ball rolls into, a chequered strip and an arch over the track.
 void build_finish(World& world, const LevelData& level) {
   GameObject& finish =
-      world.create({.name = "Finish_Point", .tag = "Finish_Point", .position = level.finish.position});
+      world.create({.name = k_finish_point, .tag = k_tag_finish, .position = level.finish.position});
   finish.add<BoxCollider>(BoxColliderDesc{.size = level.finish.size});
 
   const Material light{.base_color = glm::vec3(1.0f), .emissive = glm::vec3(0.15f), .glossiness = 0.3f};
@@ -229,7 +230,7 @@ GameObject& obstacle_block(World& world, const BandLook& look, const glm::vec3& 
                            const glm::vec3& size,
                            const glm::quat& rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f)) {
   GameObject& object = world.create(
-      {.name = "Obstacle", .tag = "e_obj", .position = position, .rotation = rotation, .scale = size});
+      {.name = "Obstacle", .tag = k_tag_obstacle, .position = position, .rotation = rotation, .scale = size});
   add_mesh(object, MeshKind::rounded_box, danger(look), true, 0.12f);
   object.add<BoxCollider>();
   return object;
@@ -267,8 +268,8 @@ void build_obstacles(World& world, const LevelData& level) {
 
 void build_zones(World& world, const LevelData& level) {
   for (const Zone& zone : level.zones) {
-    const char* tag = zone.kind == ZoneKind::nowatch    ? "nowatch"
-                      : zone.kind == ZoneKind::longpath ? "longpath"
+    const char* tag = zone.kind == ZoneKind::nowatch    ? k_tag_no_revive_zone
+                      : zone.kind == ZoneKind::longpath ? k_tag_long_path
                                                         : "Untagged";
     GameObject& object = world.create({.name = "Zone", .tag = tag, .position = zone.box.position});
     object.add<BoxCollider>(BoxColliderDesc{.size = zone.box.size, .is_trigger = true});
@@ -310,7 +311,7 @@ void build_gems(World& world, const LevelData& level) {
   const Material gem{.base_color = level.look.gem, .emissive = level.look.gem * 0.3f, .glossiness = 0.95f};
   for (const Gem& g : level.gems) {
     GameObject*& group = g.under_points ? points : loose;
-    if (!group) group = &world.create({.name = g.under_points ? "Points" : "Jems"});
+    if (!group) group = &world.create({.name = g.under_points ? k_points : "Jems"});
     // The pickup turns about its own z, which this rotation stands upright; the stone inside is turned
     // back so it shows its crown.
     GameObject& pickup =
@@ -443,7 +444,7 @@ void hint_line(World& world, GameObject& canvas, const char* name, float at, con
 }
 
 GameObject& build_hand_hint(World& world) {
-  GameObject& canvas = world.create({.name = "HandTouchCanvas"});
+  GameObject& canvas = world.create({.name = k_hand_touch_canvas});
   canvas.add<Canvas>(CanvasDesc{.sort_order = 5});
   canvas.add<RectTransform>(fill_parent());
 
@@ -485,11 +486,11 @@ GameObject& build_hand_hint(World& world) {
 
 void build_level_scene(World& world, const LevelData& level) {
   const Tunables& t = level.tunables;
-  world.create({.name = "Start_Point", .position = level.start.position});
+  world.create({.name = k_start_point, .position = level.start.position});
 
-  GameObject& rig = world.create({.name = "Player", .position = level.start.position});
-  Ball left = build_ball(world, rig, "PLayer_Left", "Player_Left", level.start.left_x);
-  Ball right = build_ball(world, rig, "PLayer_Right", "Player_Right", level.start.right_x);
+  GameObject& rig = world.create({.name = k_player, .position = level.start.position});
+  Ball left = build_ball(world, rig, k_player_left, k_tag_left_ball, level.start.left_x);
+  Ball right = build_ball(world, rig, k_player_right, k_tag_right_ball, level.start.right_x);
   GameObject& hint = build_hand_hint(world);
   rig.add<PlayerController>(PlayerControllerDesc{.Player_Left = left.object,
                                                  .Player_Right = right.object,

@@ -4,7 +4,7 @@
 // "Start_Point", "Finish_Point", the track ("ground"), obstacles ("e_obj": static, shuttles, spinners),
 // the zones, the gems (under "Points" in counted levels) with the level's `PointScript`, the hand hint
 // "HandTouchCanvas", and the band's sky, fog and clouds.
-// It does not validate: `LevelData` comes validated from the level file. Library: sky_level_scene.
+// It does not validate: `LevelData` comes validated from the level file. Library: sky_scenes.
 namespace sky {
 
 class World;

@@ -6,7 +6,7 @@
 // over from the boot scene. It puts `ShopButtonScript` and `GamShopPanle` on the canvas, the two page
 // scripts on their pages, and hands the shop's buttons to the UI root's `WatchAdButtonScript` if it has one.
 // Prices are scene data here: skins 60, 90, 120, 200; themes 150, 240.
-// Library: sky_boot_scene.
+// Library: sky_scenes.
 namespace sky {
 
 class World;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/background_work.h"
-#include "game/services/admob_banner_script.h"
+#include "game/ad_service/ad_service.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/polygon_distance.h"

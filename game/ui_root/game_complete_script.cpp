@@ -1,9 +1,11 @@
 #include "game/ui_root/game_complete_script.h"
 
-#include "game/economy/gem_balance.h"
-#include "game/economy/point_script.h"
+#include "game/ad_service/ad_service.h"
+#include "game/gems/gem_balance.h"
+#include "game/gems/run_gem_counters.h"
 #include "game/services/boot.h"
 #include "game/state/level_rules.h"
+#include "game/state/object_names.h"
 #include "game/state/pref_keys.h"
 #include "platform/prefs/pref_store.h"
 
@@ -34,7 +36,7 @@ GameCompleteScript::GameCompleteScript(GameCompleteScriptDesc desc)
       LoadingImage(desc.LoadingImage) {}
 
 void GameCompleteScript::start() {
-  admob_script = world().find_component<Admob_Banner_Script>("AdsManager");
+  admob_script = world().find_component<Admob_Banner_Script>(k_ads_manager);
   value = 0;
 }
 
@@ -62,7 +64,7 @@ void GameCompleteScript::update() {
 
 void GameCompleteScript::late_update() {
   if (!admob_script) {
-    admob_script = world().find_component<Admob_Banner_Script>("AdsManager");
+    admob_script = world().find_component<Admob_Banner_Script>(k_ads_manager);
     return;
   }
   follow_rewarded_offer(*admob_script, WatchadButton.get(), LoadingImage.get(), value);

@@ -9,13 +9,14 @@
 // Library: sky_ui_root.
 #include "engine/ref.h"
 #include "engine/world.h"
-#include "game/services/admob_banner_script.h"
-#include "game/ui_root/start_canvas_button_script.h"
+#include "game/ui_root/run_outcome.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 
 namespace sky {
+
+class Admob_Banner_Script;
 
 struct GameCompleteScriptDesc {
   StartCanvasButtonScript* startCanvasButtonScript = nullptr;

@@ -1,12 +1,13 @@
 #include "game/ui_root/game_over_script.h"
 
-#include "game/services/admob_banner_script.h"
+#include "game/ad_service/ad_service.h"
 #include "game/services/boot.h"
 #include "game/services/sound_manager.h"
 #include "game/state/level_rules.h"
+#include "game/state/object_names.h"
 #include "game/state/pref_keys.h"
-#include "game/ui_root/start_canvas_button_script.h"
-#include "game/ui_root/watch_ad_button_script.h"
+#include "game/ui_root/revive_and_gem_offers.h"
+#include "game/ui_root/run_outcome.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/color.h"
@@ -38,7 +39,7 @@ GameOverScript::GameOverScript(GameOverScriptDesc desc)
       AnimatedImage(desc.AnimatedImage) {}
 
 void GameOverScript::find_sound_manager() {
-  if (!soundManger) soundManger = component_of<SoundManager>(world(), "SoundManager");
+  if (!soundManger) soundManger = component_of<SoundManager>(world(), k_sound_manager);
 }
 
 void GameOverScript::on_enable() {
@@ -49,8 +50,8 @@ void GameOverScript::on_enable() {
 
 void GameOverScript::start() {
   isDropped = false;
-  admob_script = component_of<Admob_Banner_Script>(world(), "AdsManager");
-  soundManger = component_of<SoundManager>(world(), "SoundManager");
+  admob_script = component_of<Admob_Banner_Script>(world(), k_ads_manager);
+  soundManger = component_of<SoundManager>(world(), k_sound_manager);
   value = 0;
   // The enabling step already started it: on the first showing the sound starts twice in one frame.
   if (soundManger) soundManger->Ball_Fall_Sound();
@@ -72,9 +73,9 @@ void GameOverScript::update() {
   }
 
   // Lookups see only active objects: a ball an obstacle switched off never counts as fallen.
-  if (world().find("Player")) {
-    Player_Left = world().find("PLayer_Left");
-    Player_Right = world().find("PLayer_Right");
+  if (world().find(k_player)) {
+    Player_Left = world().find(k_player_left);
+    Player_Right = world().find(k_player_right);
     if (Player_Left && Player_Right &&
         (Player_Left->position().y < k_fall_height || Player_Right->position().y < k_fall_height))
       isDropped = true;
@@ -91,7 +92,7 @@ void GameOverScript::show_offer_unavailable() {
 
 void GameOverScript::late_update() {
   if (!admob_script) {
-    admob_script = component_of<Admob_Banner_Script>(world(), "AdsManager");
+    admob_script = component_of<Admob_Banner_Script>(world(), k_ads_manager);
     return;
   }
   if (!is_connected(world())) {

@@ -1,8 +1,9 @@
 #include "game/ui_root/gem_counter_ui.h"
 
-#include "game/economy/gem_balance.h"
-#include "game/economy/point_script.h"
+#include "game/gems/gem_balance.h"
+#include "game/gems/run_gem_counters.h"
 #include "game/state/level_rules.h"
+#include "game/state/object_names.h"
 #include "game/state/pref_keys.h"
 #include "platform/prefs/pref_store.h"
 
@@ -19,7 +20,7 @@ void PointsUIScript::update() {
     return;
   }
   // A level without its gem parent leaves the panel as the scene set it.
-  if (!world().find("Points")) return;
+  if (!world().find(k_points)) return;
   if (!PointsCountUI->active_self()) PointsCountUI->set_active(true);
   if (!TotalText) return;
   TotalText->text = format_00(PointScript::total_points);

@@ -213,6 +213,35 @@ INSTANTIATE_TEST_SUITE_P(Panels, RewardRouting, ::testing::ValuesIn(k_reward_cas
          (c.shop_open ? "Shop" : "") + (c.complete_open || c.over_open || c.shop_open ? "" : "NoPanel");
 });
 
+// The offers hand their rewards to the service once they find it, which may be after they started; the
+// reward then reaches them only while the UI root is active, as a lookup of "UI" would.
+TEST(RewardRegistration, AServiceFoundAfterTheOffersStartedPaysThemWhileTheUiRootIsActive) {
+  reset_process_state();
+  MemoryPrefStore prefs;
+  RecordingAdNetwork network;
+  World world{Services{.prefs = &prefs, .ads = &network}};
+  GameObject& ui = world.create({.name = "UI"});
+  GameObject& game_over = world.create({.name = "Game_Over_Panle", .active = false, .parent = &ui});
+  GameObject& shop = world.create({.name = "Shope_Canvas", .parent = &ui});
+  ui.add<WatchAdButtonScript>();
+  world.frame(0.0625);
+  world.create({.name = "AdsManager"})
+      .add<Admob_Banner_Script>(
+          Admob_Banner_ScriptDesc{.GameOverCanavas = &game_over, .GameShopCanavas = &shop});
+  world.frame(0.0625);
+
+  network.newest("rewarded")->fire(AdEvent::earned_reward);
+  EXPECT_EQ(prefs.get_int("jems_value", 0), 2) << "the first of ten steps";
+
+  shop.set_active(false);
+  game_over.set_active(true);
+  ui.set_active(false);
+  PlayerFollower::isGameOver = true;
+  network.newest("rewarded")->fire(AdEvent::earned_reward);
+  EXPECT_TRUE(PlayerFollower::isGameOver) << "the revive offer under an inactive UI root is not called";
+  reset_process_state();
+}
+
 // --- identifiers
 
 class IdentifierSets : public ::testing::TestWithParam<bool> {};

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "game/services/ad_settings.h"
+#include "game/ad_service/ad_settings.h"
 
 namespace sky::test {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "app/application.h"
 #include "base/log.h"
-#include "game/state/process_state.h"
+#include "game/process_state/process_state.h"
 #include "platform/prefs/sqlite_pref_store.h"
 
 namespace sky {

@@ -7,7 +7,7 @@
 
 #include "app/bot.h"
 #include "app/bot_planner.h"
-#include "game/economy/point_script.h"
+#include "game/gems/run_gem_counters.h"
 #include "game/runner/player_follower.h"
 #include "game/runner/runner_rig.h"
 #include "game/scenes/level_scene.h"

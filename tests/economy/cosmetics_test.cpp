@@ -4,13 +4,13 @@
 #include <set>
 
 #include "economy_fixture.h"
-#include "game/economy/ball_dressing.h"
-#include "game/economy/ball_preview.h"
-#include "game/economy/cosmetic_managers.h"
-#include "game/economy/cosmetics_look.h"
-#include "game/economy/environment_scripts.h"
-#include "game/economy/player_cosmetics.h"
-#include "game/economy/theme_image.h"
+#include "game/cosmetics/ball_dressing.h"
+#include "game/cosmetics/ball_preview.h"
+#include "game/cosmetics/cosmetics_look.h"
+#include "game/cosmetics/environment_dressing.h"
+#include "game/cosmetics/forced_cosmetics.h"
+#include "game/cosmetics/player_cosmetics.h"
+#include "game/cosmetics/theme_image.h"
 
 namespace sky::test {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "base/log.h"
 #include "engine/world.h"
+#include "game/process_state/process_state.h"
 #include "game/state/pref_keys.h"
-#include "game/state/process_state.h"
 #include "platform/prefs/memory_pref_store.h"
 
 namespace sky::test {

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <climits>
 
-#include "game/ui_root/add_collected_coins.h"
-#include "game/ui_root/watch_ad_button_script.h"
+#include "game/ui_root/gem_count_up.h"
+#include "game/ui_root/revive_and_gem_offers.h"
 #include "rewards_fixture.h"
 
 namespace sky::test {

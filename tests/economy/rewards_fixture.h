@@ -6,11 +6,11 @@
 #include <string>
 
 #include "economy_fixture.h"
-#include "game/economy/point_script.h"
+#include "game/ad_service/ad_service.h"
+#include "game/gems/run_gem_counters.h"
 #include "game/runner/player_follower.h"
 #include "game/scenes/game_complete_panel.h"
-#include "game/services/admob_banner_script.h"
-#include "game/ui_root/start_canvas_button_script.h"
+#include "game/ui_root/run_outcome.h"
 #include "platform/device/device.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"

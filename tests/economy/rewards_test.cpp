@@ -1,7 +1,7 @@
 // The level-complete panel and its reward: the level and gems shown, the 20-gem floor, the doubling offer
 // by video, "no thanks" with and without an interstitial, the count-up's pace and amount, the next level.
-#include "game/ui_root/add_collected_coins.h"
-#include "game/ui_root/watch2_multiply.h"
+#include "game/ui_root/gem_count_up.h"
+#include "game/ui_root/gem_doubling.h"
 #include "rewards_fixture.h"
 
 namespace sky::test {

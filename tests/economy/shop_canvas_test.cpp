@@ -3,8 +3,8 @@
 // theme bought through the real buttons count down and then dress the previews.
 #include <array>
 
-#include "game/economy/shop_button_script.h"
 #include "game/scenes/shop_canvas.h"
+#include "game/shop/shop_navigation.h"
 #include "platform/ui/color.h"
 #include "rewards_fixture.h"
 

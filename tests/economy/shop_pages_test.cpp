@@ -5,8 +5,8 @@
 #include <climits>
 
 #include "economy_fixture.h"
-#include "game/economy/balls_shop_script.h"
-#include "game/economy/color_shop_script.h"
+#include "game/shop/ball_page.h"
+#include "game/shop/colour_page.h"
 
 namespace sky::test {
 namespace {

@@ -29,7 +29,7 @@
 
 #include "base/log.h"
 #include "game/scenes/shop_canvas.h"
-#include "game/ui_root/watch_ad_button_script.h"
+#include "game/ui_root/revive_and_gem_offers.h"
 #include "platform/ads/simulated_ad_network.h"
 #include "platform/prefs/open_pref_store.h"
 #include "tests/faults/killed_run.h"

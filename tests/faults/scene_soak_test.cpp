@@ -14,7 +14,7 @@
 
 #include "app/application.h"
 #include "base/log.h"
-#include "game/state/process_state.h"
+#include "game/process_state/process_state.h"
 
 namespace sky::testing {
 namespace {

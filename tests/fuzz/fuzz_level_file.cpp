@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "game/scenes/level_file.h"
+#include "game/level_file/level_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   sky::parse_level(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.json");

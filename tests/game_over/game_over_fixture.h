@@ -8,7 +8,7 @@
 #include "game/runner/runner_rig.h"
 #include "game/state/pref_keys.h"
 #include "game/ui_root/game_over_script.h"
-#include "game/ui_root/start_canvas_button_script.h"
+#include "game/ui_root/run_outcome.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"

@@ -2,7 +2,7 @@
 // it, the burst by theme, vibration, and the zones.
 #include "game/runner/player_follower.h"
 #include "game/runner/runner_rig.h"
-#include "game/runner/zone_scripts.h"
+#include "game/runner/track_zones.h"
 #include "game/scenes/level_scene.h"
 #include "game/state/level_rules.h"
 #include "platform/physics/colliders.h"

@@ -1,7 +1,7 @@
 // Gem pickups and the run's counters: only balls collect, where the pop goes off, what is counted.
-#include "game/economy/jems_script.h"
-#include "game/economy/point_script.h"
-#include "game/ui_root/watch_ad_button_script.h"
+#include "game/gems/gem_pickup.h"
+#include "game/gems/run_gem_counters.h"
+#include "game/ui_root/revive_and_gem_offers.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/rigid_body.h"
 #include "tests/game_runner/fixture.h"

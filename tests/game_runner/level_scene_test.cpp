@@ -4,12 +4,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "game/economy/point_script.h"
+#include "game/gems/run_gem_counters.h"
+#include "game/runner/ball_controllers.h"
 #include "game/runner/player_follower.h"
 #include "game/runner/runner_rig.h"
-#include "game/runner/touch_steering.h"
-#include "game/runner/zone_scripts.h"
-#include "game/scenes/game_scenes.h"
+#include "game/runner/track_zones.h"
+#include "game/scenes/scene_list.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/camera.h"

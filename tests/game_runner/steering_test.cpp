@@ -2,9 +2,9 @@
 // right ball keeping level with the left one.
 #include <functional>
 
+#include "game/runner/ball_controllers.h"
 #include "game/runner/player_follower.h"
 #include "game/runner/runner_rig.h"
-#include "game/runner/touch_steering.h"
 #include "tests/game_runner/fixture.h"
 
 namespace sky::testing {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/world.h"
-#include "game/state/process_state.h"
+#include "game/process_state/process_state.h"
 #include "platform/device/device.h"
 #include "platform/prefs/memory_pref_store.h"
 #include "tests/doubles/counting_vibrator.h"

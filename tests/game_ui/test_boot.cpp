@@ -3,7 +3,7 @@
 #include "game/services/boot.h"
 
 #include "game/services/sound_manager.h"
-#include "game/ui_root/start_canvas_button_script.h"
+#include "game/ui_root/run_outcome.h"
 #include "tests/game_ui/fixture.h"
 
 namespace sky::testing {

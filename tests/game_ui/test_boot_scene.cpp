@@ -5,12 +5,12 @@
 
 #include <string>
 
+#include "game/level_file/level_file.h"
 #include "game/runner/level_progress.h"
-#include "game/scenes/level_file.h"
 #include "game/services/boot.h"
 #include "game/state/pref_keys.h"
 #include "game/ui_root/praise_captions.h"
-#include "game/ui_root/start_canvas_button_script.h"
+#include "game/ui_root/run_outcome.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"

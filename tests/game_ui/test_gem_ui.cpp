@@ -1,7 +1,7 @@
 // Gem figures on screen: the counter panel of counted levels and the balance labels, in the "00" format.
 #include "game/ui_root/gem_counter_ui.h"
 
-#include "game/economy/point_script.h"
+#include "game/gems/run_gem_counters.h"
 #include "game/state/pref_keys.h"
 #include "tests/game_ui/fixture.h"
 

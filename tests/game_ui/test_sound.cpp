@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <functional>
 
-#include "game/services/sound_ui_manager.h"
+#include "game/services/settings_panel.h"
 #include "game/state/pref_keys.h"
 #include "platform/audio/audio.h"
 #include "tests/audio/held_mixer.h"

@@ -1,8 +1,9 @@
 // The UI root as the switchboard between the runner and the screens: first start, the outcome panels,
 // the shop's veto and its rewarded-video request, the start button's fade and load, the single-instance
 // rule.
-#include "game/ui_root/start_canvas_button_script.h"
+#include "game/ui_root/run_outcome.h"
 
+#include "game/ad_service/ad_service.h"
 #include "game/state/pref_keys.h"
 #include "platform/ui/animator.h"
 #include "tests/ads/recording_ad_network.h"

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/scenes/level_file.h"
+#include "game/level_file/level_file.h"
 
 namespace sky {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "game/scenes/level_file.h"
+#include "game/level_file/level_file.h"
 #include "tools/levels/interval_set.h"
 
 namespace sky {

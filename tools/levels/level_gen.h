@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/scenes/level_file.h"
+#include "game/level_file/level_file.h"
 
 namespace sky {
 

@@ -5,7 +5,7 @@
 // It knows nothing of time: shuttles and spinners count with every place they can be.
 #include <optional>
 
-#include "game/scenes/level_file.h"
+#include "game/level_file/level_file.h"
 #include "tools/levels/interval_set.h"
 
 namespace sky {

@@ -4,7 +4,7 @@
 // Fields at their defaults are still written, except the optional ones the README names.
 #include <string>
 
-#include "game/scenes/level_file.h"
+#include "game/level_file/level_file.h"
 
 namespace sky {
 

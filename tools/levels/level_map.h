@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "game/scenes/level_file.h"
+#include "game/level_file/level_file.h"
 #include "tools/levels/level_check.h"
 
 namespace sky {
