@@ -37,6 +37,11 @@ void GameObject::refresh_active_in_hierarchy() {
   active_in_hierarchy_ = !removed_ && active_self_ && (!parent_ || parent_->active_in_hierarchy_);
 }
 
+GameObject* GameObject::child_named(std::string_view name) const {
+  const auto found = std::ranges::find(children_, name, &GameObject::name);
+  return found == children_.end() ? nullptr : *found;
+}
+
 void GameObject::set_parent(GameObject* parent) {
   if (parent != parent_ && !removed_) world_->reparent(*this, parent);
 }

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -49,6 +50,8 @@ class GameObject final {
   const std::vector<GameObject*>& children() const { return children_; }
   // The child at a 0-based position, or null past the end.
   GameObject* child(size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
+  // The first child of exactly that name, active or not, or null; grandchildren are not looked at.
+  GameObject* child_named(std::string_view name) const;
   // Reparents and keeps the local transform; null makes the object a root.
   void set_parent(GameObject* parent);
 

@@ -1,10 +1,7 @@
 #include "game/scenes/all_complete_panel.h"
 
-#include <string_view>
-
 #include "game/scenes/ui_style.h"
 #include "game/ui_root/all_level_complete.h"
-#include "game/ui_root/run_outcome.h"
 #include "platform/ui/button.h"
 
 namespace sky {
@@ -12,19 +9,6 @@ namespace {
 
 constexpr const char* k_end_class = "AllLevelComplete";
 constexpr const char* k_reset_class = "ResetGameCanvas";
-
-GameObject* child_named(GameObject& parent, std::string_view name) {
-  for (GameObject* child : parent.children())
-    if (child->name() == name) return child;
-  return nullptr;
-}
-
-TextDesc heading(std::string text, float size) {
-  return {.text = std::move(text),
-          .font_size = size,
-          .effect = TextEffect::outline,
-          .effect_color = {0.16f, 0.08f, 0.4f, 0.75f}};
-}
 
 RectDesc row(glm::vec2 size, float centre_y) {
   return placed({0.5f, 0.0f}, size, {0.0f, centre_y});
@@ -45,7 +29,8 @@ void build_end_panel(World& world, GameObject& panel, AllLevelComplete& end) {
   ui_node(world, card, "AllCompleteStars", row({600.0f, 282.0f}, 190.0f))
       .add<Image>(
           ImageDesc{.sprite = praise_stars_sprite(3, 3), .preserve_aspect = true, .raycast_target = false});
-  add_label(world, card, "AllCompleteTitle", row({860.0f, 150.0f}, 400.0f), heading("YOU DID IT!", 120.0f));
+  add_label(world, card, "AllCompleteTitle", row({860.0f, 150.0f}, 400.0f),
+            title_text("YOU DID IT!", 120.0f));
   add_label(world, card, "AllCompleteText", row({780.0f, 150.0f}, 530.0f),
             {.text = "All 60 levels are done.\nThe whole sky is yours!",
              .font_size = 52.0f,
@@ -73,7 +58,7 @@ void build_end_panel(World& world, GameObject& panel, AllLevelComplete& end) {
                                   .class_name = k_end_class,
                                   .on_click = bind_operation(end, &AllLevelComplete::UpgradeButton)});
   // A star for the rating, in place of the toolkit's icon; the picture is wide, so its box is too.
-  if (GameObject* icon = child_named(store, "UpgradeButtonIcon")) {
+  if (GameObject* icon = store.child_named("UpgradeButtonIcon")) {
     icon->get<Image>()->sprite = praise_stars_sprite(1, 2);
     icon->get<RectTransform>()->size = {200.0f, 200.0f};
   }
@@ -93,7 +78,7 @@ void build_reset_panel(World& world, GameObject& panel, ResetGameCanvas& reset) 
   add_backdrop(panel);
   GameObject& card = add_card(world, panel, "ResetCard",
                               placed({0.5f, 0.0f}, {860.0f, 760.0f}, {0.0f, 900.0f}), k_band_violet);
-  add_label(world, card, "ResetTitle", row({780.0f, 140.0f}, 130.0f), heading("START AGAIN?", 100.0f));
+  add_label(world, card, "ResetTitle", row({780.0f, 140.0f}, 130.0f), title_text("START AGAIN?", 100.0f));
   add_label(world, card, "ResetText", row({720.0f, 200.0f}, 320.0f),
             {.text = "Back to level 1.\nYour gems, balls and colours stay yours.",
              .font_size = 50.0f,
@@ -121,24 +106,16 @@ void build_reset_panel(World& world, GameObject& panel, ResetGameCanvas& reset) 
 
 }  // namespace
 
-void fill_all_complete_panel(World& world, StartCanvasButtonScript& root) {
-  GameObject& ui = root.game_object();
-  GameObject* end_panel = child_named(ui, "AllCompletePanle");
-  GameObject* reset_panel = child_named(ui, "ResetPanle");
-  if (!end_panel || !reset_panel) return;
-  GameObject* label = world.find_any("CurruntLevelText");
-
-  // Level 61 has no scene: the play button is what must go while the game is over.
-  GameObject* play = root.Start_Panle ? child_named(*root.Start_Panle, "PlayButton") : nullptr;
-  AllLevelComplete& end =
-      ui.add<AllLevelComplete>(AllLevelCompleteDesc{.CurruntPanle = play,
-                                                    .AllCompletePanle = end_panel,
-                                                    .GameComplePanle = root.Game_Complete_Panle.get(),
-                                                    .ResetPanle = reset_panel});
-  ResetGameCanvas& reset = reset_panel->add<ResetGameCanvas>(ResetGameCanvasDesc{
-      .StartPanle = root.Start_Panle.get(), .CurruntLevelText = label ? label->get<Text>() : nullptr});
-  build_end_panel(world, *end_panel, end);
-  build_reset_panel(world, *reset_panel, reset);
+void build_all_complete_panel(World& world, GameObject& ui, GameObject& end_panel, GameObject& reset_panel,
+                              const AllCompletePanelDesc& desc) {
+  AllLevelComplete& end = ui.add<AllLevelComplete>(AllLevelCompleteDesc{.CurruntPanle = desc.play,
+                                                                        .AllCompletePanle = &end_panel,
+                                                                        .GameComplePanle = desc.game_complete,
+                                                                        .ResetPanle = &reset_panel});
+  ResetGameCanvas& reset = reset_panel.add<ResetGameCanvas>(
+      ResetGameCanvasDesc{.StartPanle = desc.start, .CurruntLevelText = desc.level});
+  build_end_panel(world, end_panel, end);
+  build_reset_panel(world, reset_panel, reset);
 }
 
 }  // namespace sky

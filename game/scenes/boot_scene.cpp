@@ -2,9 +2,9 @@
 
 #include <cmath>
 #include <string>
-#include <vector>
 
 #include "engine/world.h"
+#include "game/ad_service/ad_service.h"
 #include "game/runner/level_progress.h"
 #include "game/scenes/all_complete_panel.h"
 #include "game/scenes/boot_environment.h"
@@ -17,8 +17,8 @@
 #include "game/services/sound_manager.h"
 #include "game/ui_root/gem_counter_ui.h"
 #include "game/ui_root/in_run_panel.h"
-#include "game/ui_root/losing_captions.h"
 #include "game/ui_root/praise_captions.h"
+#include "game/ui_root/revive_and_gem_offers.h"
 #include "game/ui_root/run_outcome.h"
 #include "platform/audio/audio_source.h"
 #include "platform/ui/animator.h"
@@ -29,42 +29,22 @@
 namespace sky {
 namespace {
 
-constexpr const char* k_ui_class = "StartCanvasButtonScript";
 constexpr const char* k_settings_class = "SoundUIManager";
 
-// Canvas layers, bottom to top.
+// Canvas layers, bottom to top; the shop's own lies between the UI's and the notice's.
 constexpr int k_ui_layer = 0;
-constexpr int k_shop_layer = 10;
 constexpr int k_notice_layer = 50;
 constexpr int k_fade_out_layer = 90;
 constexpr int k_fade_in_layer = 100;
 constexpr int k_loading_layer = 200;
 
-// The bottom strip belongs to the banner ad; nothing that takes a tap may sit in it.
-constexpr float k_banner_strip = 180.0f;
-
 constexpr glm::vec3 k_day_top{0.30f, 0.56f, 0.96f};
 constexpr glm::vec3 k_day_bottom{0.80f, 0.90f, 1.0f};
-
-RectDesc top_right(glm::vec2 size, glm::vec2 margin) {
-  return {.anchor_min = {1.0f, 0.0f},
-          .anchor_max = {1.0f, 0.0f},
-          .pivot = {1.0f, 0.0f},
-          .size = size,
-          .offset = {-margin.x, margin.y}};
-}
-
-TextDesc title_text(std::string text, float size) {
-  return {.text = std::move(text),
-          .font_size = size,
-          .effect = TextEffect::outline,
-          .effect_color = {0.16f, 0.08f, 0.4f, 0.75f}};
-}
 
 // --- in-run panel: level badge, progress bar, gem counter
 
 struct InRunPanel {
-  GameObject* panel;
+  Text* level;
   Slider* progress;
   PointsUIScriptDesc gems;
 };
@@ -84,14 +64,12 @@ AnimatorClip hidden_under_start_screen(StartCanvasButtonScript& root) {
           }};
 }
 
-InRunPanel build_in_run_panel(World& world, GameObject& ui, StartCanvasButtonScript& root) {
-  GameObject& panel = ui_node(world, ui, "C_Ui_Panle", fill_parent());
-
+InRunPanel build_in_run_panel(World& world, GameObject& panel, StartCanvasButtonScript& root) {
   GameObject& badge =
       ui_node(world, panel, "LevelTextImage", placed({0.5f, 0.0f}, {480.0f, 150.0f}, {0.0f, 230.0f}));
   badge.add<Image>(ImageDesc{
       .color = k_band_violet, .sprite = ui_sprite(SpriteKind::rounded_panel), .raycast_target = false});
-  add_label(world, badge, "CurruntLevelText", fill_parent(), title_text("LEVEL-01", 96.0f));
+  Text& level = add_label(world, badge, "CurruntLevelText", fill_parent(), title_text("LEVEL-01", 96.0f));
 
   GameObject& bar =
       ui_node(world, panel, "LevelProgress", placed({0.5f, 0.0f}, {780.0f, 46.0f}, {0.0f, 345.0f}));
@@ -119,14 +97,19 @@ InRunPanel build_in_run_panel(World& world, GameObject& ui, StartCanvasButtonScr
   Text& total = add_label(
       world, counter, "TotalText", placed({0.5f, 0.5f}, {120.0f, 100.0f}, {150.0f, 0.0f}),
       {.text = "00", .color = {1.0f, 1.0f, 1.0f, 0.8f}, .font_size = 60.0f, .align = TextAlign::left});
-  return {.panel = &panel,
+  return {.level = &level,
           .progress = &progress,
           .gems = {.PointsCountUI = &counter, .TotalText = &total, .CurruntText = &collected}};
 }
 
 // --- start panel: title, play, shop and settings, gem balance
 
-Text& build_start_panel(World& world, GameObject& panel, StartCanvasButtonScript& ui) {
+struct StartPanel {
+  GameObject* play;
+  Text* balance;
+};
+
+StartPanel build_start_panel(World& world, GameObject& panel, StartCanvasButtonScript& ui) {
   add_label(world, panel, "StartTitle", placed({0.5f, 0.22f}, {1000.0f, 230.0f}),
             title_text("SKY DUO", 190.0f));
   add_label(world, panel, "StartTagline", placed({0.5f, 0.22f}, {1000.0f, 90.0f}, {0.0f, 140.0f}),
@@ -168,7 +151,9 @@ Text& build_start_panel(World& world, GameObject& panel, StartCanvasButtonScript
                     .class_name = k_ui_class,
                     .on_click = bind_operation(ui, &StartCanvasButtonScript::SettinButton)});
 
-  return add_balance_pill(world, panel, "StartBalance", top_right({270.0f, 100.0f}, {40.0f, 60.0f}));
+  return {.play = &play,
+          .balance =
+              &add_balance_pill(world, panel, "StartBalance", top_right({270.0f, 100.0f}, {40.0f, 60.0f}))};
 }
 
 // --- settings panel: three toggles with their on/off state, and a close button
@@ -263,254 +248,92 @@ void build_setting_panel(World& world, GameObject& panel) {
                     .on_click = bind_operation(settings, &SoundUIManager::CloseButton)});
 }
 
-// --- shop canvas: the frame of the shop (background, title, balance, close); its pages, tabs and the
-// close button's binding come with the shop itself
-
-Text& build_shop_canvas(World& world, GameObject& shop) {
-  shop.add<Canvas>(CanvasDesc{.sort_order = k_shop_layer});
-  // The shop fades in over what it covers rather than appearing in one frame, and out the same way.
-  shop.add<CanvasGroup>(CanvasGroupDesc{.alpha = 0.0f});
-  shop.add<Animator>(AnimatorDesc{.clips = {{.kind = ClipKind::fade, .seconds = 0.2f}}});
-  shop.add<CloseFade>();
-  ui_node(world, shop, "ShopBackground", fill_parent())
-      .add<Image>(ImageDesc{.sprite = gradient_sprite({0.42f, 0.3f, 0.78f}, {0.62f, 0.5f, 0.92f})});
-  add_label(world, shop, "ShopTitle", placed({0.5f, 0.0f}, {700.0f, 160.0f}, {0.0f, 220.0f}),
-            title_text("SHOP", 130.0f));
-  add_round_button(world, shop,
-                   {.name = "ShopCloseButton",
-                    .rect = placed({0.0f, 0.0f}, {150.0f, 150.0f}, {120.0f, 140.0f}),
-                    .color = rgba8(255, 110, 110),
-                    .icon = SpriteKind::close});
-  return add_balance_pill(world, shop, "ShopBalance", top_right({270.0f, 100.0f}, {40.0f, 80.0f}));
-}
-
-// --- the outcome panels' shared actions
-
-struct OutcomeActions {
-  const char* button;  // the card's gold button, which plays the level again or the next one
-  const char* label;
-  SpriteKind icon;
-  float button_y;  // from the card's top
-  const char* shop;
-  const char* balance;
-};
-
-// The card's gold button (the last scene loads again: the same level after a loss, the next after a
-// win), the shop button below the card, and the gem balance in the corner.
-Text& add_outcome_actions(World& world, GameObject& card, GameObject& covered, StartCanvasButtonScript& ui,
-                          const OutcomeActions& actions) {
-  add_button(world, card,
-             {.name = actions.button,
-              .rect = placed({0.5f, 0.0f}, {620.0f, 210.0f}, {0.0f, actions.button_y}),
-              .color = k_gold,
-              .icon = actions.icon,
-              .label = actions.label,
-              .font_size = 100.0f,
-              .operation = "load_Last_Scene",
-              .class_name = k_ui_class,
-              .on_click = bind_operation(ui, &StartCanvasButtonScript::load_Last_Scene)});
-  add_round_button(world, covered,
-                   {.name = actions.shop,
-                    .rect = placed({0.5f, 1.0f}, {170.0f, 170.0f}, {0.0f, -k_banner_strip - 170.0f}),
-                    .color = rgba8(182, 117, 245),
-                    .icon = SpriteKind::shop,
-                    .operation = "ShopButton",
-                    .class_name = k_ui_class,
-                    .on_click = bind_operation(ui, &StartCanvasButtonScript::ShopButton)});
-  return add_balance_pill(world, covered, actions.balance, top_right({270.0f, 100.0f}, {40.0f, 60.0f}));
-}
-
-// --- game over: a losing caption, restart, shop
-
-// Entries are stored as the caption script reads them: green and blue swap places on screen.
-const std::vector<glm::u8vec4> k_losing_palette = {
-    {255, 90, 110, 255},   // coral
-    {255, 60, 200, 255},   // warm gold
-    {255, 200, 120, 255},  // pink
-    {90, 255, 220, 255},   // sky cyan
-};
-
-Text& build_game_over_panel(World& world, GameObject& panel, GameObject& covered,
-                            StartCanvasButtonScript& ui) {
-  add_backdrop(panel);
-  GameObject& card =
-      add_card(world, covered, "GameOverCard", placed({0.5f, 0.45f}, {900.0f, 760.0f}), k_band_slate);
-
-  GameObject& captions =
-      ui_node(world, card, "LosingCaptions", placed({0.5f, 0.0f}, {860.0f, 200.0f}, {0.0f, 170.0f}));
-  std::vector<GameObject*> lines;
-  for (const char* caption : {"OOPS!", "SO CLOSE!", "TRY AGAIN!"}) {
-    GameObject& line = ui_node(world, captions, "LosingCaption", fill_parent());
-    line.add<Text>(title_text(caption, 130.0f));
-    line.add<LosingtextColorScript>(LosingtextColorScriptDesc{.textColor = k_losing_palette});
-    lines.push_back(&line);
-  }
-  captions.add<LossingTextSelect>(LossingTextSelectDesc{.text = lines});
-  add_label(world, card, "GameOverHint", placed({0.5f, 0.0f}, {800.0f, 90.0f}, {0.0f, 320.0f}),
-            {.text = "Mind the gaps and the red blocks", .font_size = 46.0f, .bold = false});
-
-  return add_outcome_actions(world, card, covered, ui,
-                             {.button = "RestartButton",
-                              .label = "RETRY",
-                              .icon = SpriteKind::restart,
-                              .button_y = 520.0f,
-                              .shop = "GameOverShopButton",
-                              .balance = "GameOverBalance"});
-}
-
-// --- level complete: praise picture and caption, next, shop
-
-struct Praise {
-  const char* caption;
-  int stars;
-};
-constexpr Praise k_praise[] = {{"BRAVO!", 3}, {"COOL!", 2},  {"EXCELLENT!", 3},
-                               {"GOOD!", 2},  {"GREAT!", 3}, {"NOT BAD!", 1}};
-
-template <class Picture>
-void dress(Picture& picture, Ref<Image> Picture::*image, Sprite Picture::*b1, Sprite Picture::*b2,
-           Sprite Picture::*b3, Image& widget, int stars) {
-  picture.*image = &widget;
-  picture.*b1 = praise_stars_sprite(stars, 1);
-  picture.*b2 = praise_stars_sprite(stars, 2);
-  picture.*b3 = praise_stars_sprite(stars, 3);
-}
-
-Text& build_game_complete_panel(World& world, GameObject& panel, GameObject& covered,
-                                StartCanvasButtonScript& ui, Completed_Text_ScriptDesc& praise) {
-  add_backdrop(panel);
-  GameObject& card =
-      add_card(world, covered, "GameCompleteCard", placed({0.5f, 0.45f}, {900.0f, 900.0f}), k_band_violet);
-
-  GameObject& pictures =
-      ui_node(world, card, "PraisePictures", placed({0.5f, 0.0f}, {560.0f, 262.0f}, {0.0f, 20.0f}));
-  std::vector<GameObject*> images;
-  for (int k = 0; k < 6; ++k) {
-    GameObject& picture =
-        ui_node(world, pictures, std::string("Praise") + k_praise[k].caption, fill_parent(), k == 0);
-    Image& image = add_picture(picture, k_white, praise_stars_sprite(k_praise[k].stars, 1));
-    const int stars = k_praise[k].stars;
-    switch (k) {
-      using B = Text_Image_Bravo_Script;
-      using C = Text_Image_Cool_Script;
-      using E = Text_Image_Escellent_Script;
-      using G = Text_Image_Good_script;
-      using R = Text_Image_Great_script;
-      using N = Text_Image_Not_Bad_script;
-      case 0:
-        dress(picture.add<B>(), &B::B_Image, &B::b_01, &B::b_02, &B::b_03, image, stars);
-        break;
-      case 1:
-        dress(picture.add<C>(), &C::c_Image, &C::c_01, &C::c_02, &C::c_03, image, stars);
-        break;
-      case 2:
-        dress(picture.add<E>(), &E::e_Image, &E::e_01, &E::e_02, &E::e_03, image, stars);
-        break;
-      case 3:
-        dress(picture.add<G>(), &G::g_Image, &G::g_01, &G::g_02, &G::g_03, image, stars);
-        break;
-      case 4:
-        dress(picture.add<R>(), &R::g_Image, &R::g_01, &R::g_02, &R::g_03, image, stars);
-        break;
-      default:
-        dress(picture.add<N>(), &N::n_Image, &N::n_01, &N::n_02, &N::n_03, image, stars);
-        break;
-    }
-    images.push_back(&picture);
-    praise.c_strings.emplace_back(k_praise[k].caption);
-  }
-  praise.c_images = images;
-  praise.Completed_Text =
-      &add_label(world, card, "CompletedText", placed({0.5f, 0.0f}, {860.0f, 180.0f}, {0.0f, 360.0f}),
-                 title_text(k_praise[0].caption, 130.0f));
-  add_label(world, card, "CompletedSubtitle", placed({0.5f, 0.0f}, {800.0f, 90.0f}, {0.0f, 480.0f}),
-            {.text = "LEVEL COMPLETE", .font_size = 56.0f});
-
-  return add_outcome_actions(world, card, covered, ui,
-                             {.button = "NextButton",
-                              .label = "NEXT",
-                              .icon = SpriteKind::next,
-                              .button_y = 700.0f,
-                              .shop = "GameCompleteShopButton",
-                              .balance = "GameCompleteBalance"});
-}
-
 // --- fades: one picture, so the hand-over from fade-in to fade-out in the load frame does not show
 
-GameObject& build_fade(World& world, GameObject& ui, const char* name, int layer, AnimatorClip clip,
-                       float alpha) {
+void build_fade(GameObject& fade, int layer, AnimatorClip clip, float alpha) {
   // From the violet band to the sky band; one picture for both canvases.
   static const Sprite veil = gradient_sprite({0.78f, 0.62f, 0.98f}, {0.6f, 0.8f, 0.98f});
-  GameObject& fade = ui_node(world, ui, name, fill_parent(), false);
   fade.add<Canvas>(CanvasDesc{.sort_order = layer});
   fade.add<CanvasGroup>(CanvasGroupDesc{.alpha = alpha});
   fade.add<Image>(ImageDesc{.sprite = veil});
   fade.add<Animator>(AnimatorDesc{.clips = {std::move(clip)}});
-  return fade;
 }
 
-GameObject& build_ui_root(World& world) {
+StartCanvasButtonScript& build_ui_root(World& world) {
   GameObject& ui = world.create({.name = "UI", .active = false});
   ui.add<Canvas>(CanvasDesc{.sort_order = k_ui_layer});
   StartCanvasButtonScript& root = ui.add<StartCanvasButtonScript>();
 
-  const InRunPanel in_run = build_in_run_panel(world, ui, root);
+  // Every overlay's node first, in the order they draw; the builders below fill them. The outcome panels
+  // hold their cards on a node of their own, which the shop covers while it shows.
+  auto overlay = [&](const char* name, bool active) -> GameObject& {
+    return ui_node(world, ui, name, fill_parent(), active);
+  };
+  GameObject& in_run_panel = overlay("C_Ui_Panle", true);
+  GameObject& start = overlay("Start_Panle", true);
+  GameObject& over = overlay("Game_Over_Panle", false);
+  GameObject& over_card = ui_node(world, add_outcome_entrance(world, over, "GameOverEntrance"),
+                                  "Game_Over_Panle2", fill_parent());
+  GameObject& complete = overlay("Game_Complete_Panle", false);
+  GameObject& complete_card = ui_node(world, add_outcome_entrance(world, complete, "GameCompleteEntrance"),
+                                      "Game_Complete_Panle2", fill_parent());
+  GameObject& setting = overlay("Setting_Panle", false);
+  GameObject& shop = overlay("Shope_Canvas", false);
+  GameObject& end = overlay("AllCompletePanle", false);
+  GameObject& reset = overlay("ResetPanle", false);
+  GameObject& fade_in = overlay("FadeinCanvas", false);
+  GameObject& fade_out = overlay("FadeOutCanvas", false);
 
-  GameObject& start = ui_node(world, ui, "Start_Panle", fill_parent());
-  Text& start_balance = build_start_panel(world, start, root);
-
-  GameObject& over = ui_node(world, ui, "Game_Over_Panle", fill_parent(), false);
-  GameObject& over_covered = ui_node(world, add_outcome_entrance(world, over, "GameOverEntrance"),
-                                     "Game_Over_Panle2", fill_parent());
-  Text& over_balance = build_game_over_panel(world, over, over_covered, root);
-
-  Completed_Text_ScriptDesc praise;
-  GameObject& complete = ui_node(world, ui, "Game_Complete_Panle", fill_parent(), false);
-  GameObject& complete_covered = ui_node(world, add_outcome_entrance(world, complete, "GameCompleteEntrance"),
-                                         "Game_Complete_Panle2", fill_parent());
-  Text& complete_balance = build_game_complete_panel(world, complete, complete_covered, root, praise);
-
-  GameObject& setting = ui_node(world, ui, "Setting_Panle", fill_parent(), false);
+  const InRunPanel in_run = build_in_run_panel(world, in_run_panel, root);
+  const StartPanel start_panel = build_start_panel(world, start, root);
+  GameCompletePanel game_complete = build_game_complete_panel(world, {.panel = &complete,
+                                                                      .covered = &complete_card,
+                                                                      .root = &root,
+                                                                      .fade_in = &fade_in,
+                                                                      .fade_out = &fade_out});
   build_setting_panel(world, setting);
-
-  GameObject& shop = ui_node(world, ui, "Shope_Canvas", fill_parent(), false);
-  Text& shop_balance = build_shop_canvas(world, shop);
-
-  // Filled by the end-of-game screens.
-  ui_node(world, ui, "AllCompletePanle", fill_parent(), false);
-  ui_node(world, ui, "ResetPanle", fill_parent(), false);
-
-  GameObject& fade_in =
-      build_fade(world, ui, "FadeinCanvas", k_fade_in_layer,
-                 {.kind = ClipKind::fade, .parameter = "isSceneChange", .seconds = 0.35f}, 0.0f);
-  GameObject& fade_out = build_fade(
-      world, ui, "FadeOutCanvas", k_fade_out_layer,
+  const ShopCanvas shop_canvas = build_shop_canvas(world, shop, ui, over_card, complete_card);
+  build_all_complete_panel(
+      world, ui, end, reset,
+      {.start = &start, .play = start_panel.play, .game_complete = &complete, .level = in_run.level});
+  build_fade(fade_in, k_fade_in_layer,
+             {.kind = ClipKind::fade, .parameter = "isSceneChange", .seconds = 0.35f}, 0.0f);
+  build_fade(
+      fade_out, k_fade_out_layer,
       {.kind = ClipKind::fade, .seconds = static_cast<float>(k_fade_out_seconds), .from = 1.0f, .to = 0.0f},
       1.0f);
   fade_out.add<FadeOutPanle>();
+  // Components take their steps in the order they joined, and the game-over script's late step, which asks
+  // for the revive's video and a banner, has always come after the other panels' requests for videos.
+  Text& over_balance = build_game_over_panel(
+      world,
+      {.panel = &over, .covered = &over_card, .root = &root, .fade_in = &fade_in, .fade_out = &fade_out});
 
   root.Setting_Panle = &setting;
   root.Shope_Canvas = &shop;
   root.Game_Over_Panle = &over;
-  root.Game_Over_Panle2 = &over_covered;
+  root.Game_Over_Panle2 = &over_card;
   root.Game_Complete_Panle = &complete;
-  root.Game_Complete_Panle2 = &complete_covered;
+  root.Game_Complete_Panle2 = &complete_card;
   root.Start_Panle = &start;
   root.FadeinCanvas = &fade_in;
   root.FadeOutCanvas = &fade_out;
-  fill_game_complete_panel(world, root);
-  fill_shop_canvas(world, root);
-  fill_all_complete_panel(world, root);
 
-  ui.add<Completed_Text_Script>(std::move(praise));
+  ui.add<Completed_Text_Script>(std::move(game_complete.praise));
   ui.add<Level_ProgressScript>(in_run.progress);
-  ui.add<CurruntUIScript>(in_run.panel);
+  ui.add<CurruntUIScript>(&in_run_panel);
   ui.add<PointsUIScript>(in_run.gems);
-  ui.add<Total_Point_Script>(Total_Point_ScriptDesc{.Total_Text = &start_balance,
-                                                    .Total_Text2 = &shop_balance,
+  ui.add<Total_Point_Script>(Total_Point_ScriptDesc{.Total_Text = start_panel.balance,
+                                                    .Total_Text2 = shop_canvas.balance,
                                                     .Total_Text3 = &over_balance,
-                                                    .Total_Text4 = &complete_balance});
-  return ui;
+                                                    .Total_Text4 = game_complete.balance});
+  // The two video offers, the game-over panel's revive and the shop's 20 gems, join last; their buttons
+  // find them when pressed.
+  ui.add<WatchAdButtonScript>(WatchAdButtonScriptDesc{.Game_Over_Panel = &over,
+                                                      .collectDiamondAnimation = shop_canvas.collect,
+                                                      .GameShopCloseButton = shop_canvas.close,
+                                                      .GameShop20diamondButton = shop_canvas.offer});
+  return root;
 }
 
 // --- sound: every source lives under the sound object so it survives scene loads with it
@@ -535,10 +358,15 @@ GameObject& build_sound_manager(World& world) {
   return sound;
 }
 
-// --- ads: the connection notice is the ad object's child 0
+// --- ads: the ad service, which hands an earned reward to the panel that offered the video, and the
+// connection notice as the ad object's child 0
 
-void build_ads_manager(World& world) {
+void build_ads_manager(World& world, const StartCanvasButtonScript& root) {
   GameObject& ads = world.create({.name = "AdsManager"});
+  ads.add<Admob_Banner_Script>(Admob_Banner_ScriptDesc{.GameOverCanavas = root.Game_Over_Panle.get(),
+                                                       .GameCompleteCanavas = root.Game_Complete_Panle.get(),
+                                                       .GameShopCanavas = root.Shope_Canvas.get(),
+                                                       .settings = shipped_ad_settings()});
   GameObject& notice = world.create({.name = "ConnectionErrorPanle", .active = false, .parent = &ads});
   notice.add<Canvas>(CanvasDesc{.sort_order = k_notice_layer});
   notice.add<ConnectionErrorPanle>();
@@ -609,12 +437,11 @@ void build_loading_screen(World& world, GameObject& ui, GameObject& sound) {
 
 void build_boot_scene(World& world) {
   build_boot_environment(world);
-  GameObject& ui = build_ui_root(world);
+  StartCanvasButtonScript& root = build_ui_root(world);
   GameObject& sound = build_sound_manager(world);
-  build_ads_manager(world);
-  fill_game_over_panel(world);
+  build_ads_manager(world, root);
   world.create({.name = "Manager"}).add<Manager>();
-  build_loading_screen(world, ui, sound);
+  build_loading_screen(world, root.game_object(), sound);
 }
 
 }  // namespace sky

@@ -1,13 +1,15 @@
 #include "game/scenes/game_complete_panel.h"
 
 #include <cmath>
-#include <string_view>
+#include <string>
+#include <vector>
 
 #include "game/cosmetics/theme_image.h"
 #include "game/scenes/ui_style.h"
 #include "game/ui_root/game_complete_script.h"
 #include "game/ui_root/gem_count_up.h"
 #include "game/ui_root/gem_doubling.h"
+#include "game/ui_root/run_outcome.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
 
@@ -23,22 +25,12 @@ constexpr glm::vec2 k_balance_from_plate{365.0f, -830.0f};
 constexpr int k_flying_gems = 6;
 constexpr glm::vec2 k_offer_size{680.0f, 220.0f};
 
-GameObject* child_named(GameObject& parent, std::string_view name) {
-  for (GameObject* child : parent.children())
-    if (child->name() == name) return child;
-  return nullptr;
-}
-
-void move(GameObject* object, const RectDesc& rect) {
-  auto* t = object ? object->get<RectTransform>() : nullptr;
-  if (!t) return;
-  t->anchor_min = rect.anchor_min;
-  t->anchor_max = rect.anchor_max;
-  t->pivot = rect.pivot;
-  t->size = rect.size;
-  t->offset = rect.offset;
-  t->scale = rect.scale;
-}
+struct Praise {
+  const char* caption;
+  int stars;
+};
+constexpr Praise k_praise[] = {{"BRAVO!", 3}, {"COOL!", 2},  {"EXCELLENT!", 3},
+                               {"GOOD!", 2},  {"GREAT!", 3}, {"NOT BAD!", 1}};
 
 // A dark pill with a theme-coloured face: the theme's colour reads on any card.
 Image& themed_plate(World& world, GameObject& object) {
@@ -52,37 +44,101 @@ RectDesc row(glm::vec2 size, float centre_y) {
   return placed({0.5f, 0.0f}, size, {0.0f, centre_y});
 }
 
-TextDesc heading(std::string text, float size) {
-  return {.text = std::move(text),
-          .font_size = size,
-          .effect = TextEffect::outline,
-          .effect_color = {0.16f, 0.08f, 0.4f, 0.75f}};
+template <class Picture>
+void dress(Picture& picture, Ref<Image> Picture::*image, Sprite Picture::*b1, Sprite Picture::*b2,
+           Sprite Picture::*b3, Image& widget, int stars) {
+  picture.*image = &widget;
+  picture.*b1 = praise_stars_sprite(stars, 1);
+  picture.*b2 = praise_stars_sprite(stars, 2);
+  picture.*b3 = praise_stars_sprite(stars, 3);
 }
 
-// The praise card of the boot scene, grown to hold the reward and laid out from the top.
-GameObject& praise_card(World& world, GameObject& covered) {
-  GameObject* card = child_named(covered, "GameCompleteCard");
-  const RectDesc rect = placed({0.5f, 0.0f}, k_card_size, {0.0f, k_card_top + k_card_size.y * 0.5f});
-  if (!card) return add_card(world, covered, "GameCompleteCard", rect, k_band_violet);
-  RectDesc shadow = rect;
-  shadow.size += glm::vec2(90.0f);
-  shadow.offset += glm::vec2(0.0f, 40.0f);
-  move(child_named(covered, "GameCompleteCardShadow"), shadow);
-  move(card, rect);
-  move(child_named(*card, "PraisePictures"), row({560.0f, 262.0f}, 235.0f));
-  move(child_named(*card, "CompletedText"), row({860.0f, 170.0f}, 445.0f));
-  move(child_named(*card, "CompletedSubtitle"), row({800.0f, 80.0f}, 545.0f));
-  return *card;
+// The six praise pictures, one shown at a time, and the caption that goes with the one shown.
+Completed_Text_ScriptDesc build_praise(World& world, GameObject& card) {
+  Completed_Text_ScriptDesc praise;
+  GameObject& pictures = ui_node(world, card, "PraisePictures", row({560.0f, 262.0f}, 235.0f));
+  std::vector<GameObject*> images;
+  for (int k = 0; k < 6; ++k) {
+    GameObject& picture =
+        ui_node(world, pictures, std::string("Praise") + k_praise[k].caption, fill_parent(), k == 0);
+    Image& image = add_picture(picture, k_white, praise_stars_sprite(k_praise[k].stars, 1));
+    const int stars = k_praise[k].stars;
+    switch (k) {
+      using B = Text_Image_Bravo_Script;
+      using C = Text_Image_Cool_Script;
+      using E = Text_Image_Escellent_Script;
+      using G = Text_Image_Good_script;
+      using R = Text_Image_Great_script;
+      using N = Text_Image_Not_Bad_script;
+      case 0:
+        dress(picture.add<B>(), &B::B_Image, &B::b_01, &B::b_02, &B::b_03, image, stars);
+        break;
+      case 1:
+        dress(picture.add<C>(), &C::c_Image, &C::c_01, &C::c_02, &C::c_03, image, stars);
+        break;
+      case 2:
+        dress(picture.add<E>(), &E::e_Image, &E::e_01, &E::e_02, &E::e_03, image, stars);
+        break;
+      case 3:
+        dress(picture.add<G>(), &G::g_Image, &G::g_01, &G::g_02, &G::g_03, image, stars);
+        break;
+      case 4:
+        dress(picture.add<R>(), &R::g_Image, &R::g_01, &R::g_02, &R::g_03, image, stars);
+        break;
+      default:
+        dress(picture.add<N>(), &N::n_Image, &N::n_01, &N::n_02, &N::n_03, image, stars);
+        break;
+    }
+    images.push_back(&picture);
+    praise.c_strings.emplace_back(k_praise[k].caption);
+  }
+  praise.c_images = images;
+  praise.Completed_Text = &add_label(world, card, "CompletedText", row({860.0f, 170.0f}, 445.0f),
+                                     title_text(k_praise[0].caption, 130.0f));
+  add_label(world, card, "CompletedSubtitle", row({800.0f, 80.0f}, 545.0f),
+            {.text = "LEVEL COMPLETE", .font_size = 56.0f});
+  return praise;
+}
+
+struct GemPlate {
+  GameObject* plate;
+  Image* face;
+  Text* coins;
+};
+
+// The gems won, on a plate that pulses while they count into the balance, and the gems that fly off it.
+GemPlate build_gem_plate(World& world, GameObject& card) {
+  GameObject& plate = ui_node(world, card, "COllected_Coins", row({520.0f, 160.0f}, 690.0f));
+  Image& face = themed_plate(world, plate);
+  ui_node(world, plate, "COllected_Coins_Gem", placed({0.0f, 0.5f}, {120.0f, 120.0f}, {95.0f, 0.0f}))
+      .add<Image>(ImageDesc{.color = k_gem_green,
+                            .sprite = ui_sprite(SpriteKind::gem),
+                            .preserve_aspect = true,
+                            .raycast_target = false});
+  Text& coins = add_label(world, plate, "COllected_Coins_text",
+                          {.anchor_min = {0.0f, 0.0f},
+                           .anchor_max = {1.0f, 1.0f},
+                           .size = {-190.0f, 0.0f},
+                           .offset = {75.0f, 0.0f}},
+                          title_text("20", 118.0f));
+  for (int k = 0; k < k_flying_gems; ++k)
+    ui_node(world, plate, "FlyingGem", placed({0.5f, 0.5f}, {70.0f, 70.0f}), false)
+        .add<Image>(ImageDesc{.color = k_gem_green,
+                              .sprite = ui_sprite(SpriteKind::gem),
+                              .preserve_aspect = true,
+                              .raycast_target = false});
+  return {.plate = &plate, .face = &face, .coins = &coins};
 }
 
 // A spinner that turns while it shows.
-void add_spinner(World& world, GameObject& parent, std::string name, RectDesc rect) {
+GameObject& add_spinner(World& world, GameObject& parent, std::string name, RectDesc rect) {
   GameObject& spinner = ui_node(world, parent, std::move(name), rect);
   add_picture(spinner, k_white, ui_sprite(SpriteKind::spinner));
   spinner.add<Animator>(AnimatorDesc{.clips = {{.kind = ClipKind::custom, .step = [](Animator& a, float) {
                                                   a.game_object().get<Image>()->rotation_degrees =
                                                       a.time() * 300.0f;
                                                 }}}});
+  return spinner;
 }
 
 // While the count-up runs ("collect" is 1 and the next-level button has not come yet) the plate beats and
@@ -110,39 +166,37 @@ AnimatorClip count_up_feel(GameObject& next) {
 
 }  // namespace
 
-void fill_game_complete_panel(World& world, StartCanvasButtonScript& root) {
-  if (!root.Game_Complete_Panle || !root.Game_Complete_Panle2) return;
-  GameObject& panel = *root.Game_Complete_Panle;
-  GameObject& covered = *root.Game_Complete_Panle2;
+GameCompletePanel build_game_complete_panel(World& world, const OutcomePanelDesc& desc) {
+  GameObject& panel = *desc.panel;
+  GameObject& covered = *desc.covered;
+  StartCanvasButtonScript& root = *desc.root;
   GameObject& ui = root.game_object();
-  GameObject& card = praise_card(world, covered);
+  add_backdrop(panel);
+  // Laid out from the card's top edge down.
+  GameObject& card = add_card(world, covered, "GameCompleteCard",
+                              placed({0.5f, 0.0f}, k_card_size, {0.0f, k_card_top + k_card_size.y * 0.5f}));
+  Completed_Text_ScriptDesc praise = build_praise(world, card);
+  // Shown once the gems are counted in; its press goes to the panel's script, which comes below.
+  GameObject& next = add_button(world, card,
+                                {.name = "NextButton",
+                                 .rect = row({620.0f, 210.0f}, 905.0f),
+                                 .color = k_gold,
+                                 .icon = SpriteKind::next,
+                                 .label = "NEXT",
+                                 .font_size = 100.0f,
+                                 .operation = "Next_Button",
+                                 .class_name = k_class});
+  next.set_active(false);
+  Text& balance =
+      add_outcome_footer(world, covered, root, "GameCompleteShopButton", 0.0f, "GameCompleteBalance");
 
   // The level rides on the card's top edge, in the colour of the chosen theme.
   GameObject& badge = ui_node(world, card, "GameCompleteLevelBadge", row({500.0f, 140.0f}, 0.0f));
   Image& badge_image = themed_plate(world, badge);
   Text& level =
-      add_label(world, badge, "game_complete_level_text", fill_parent(), heading("LEVEL-01", 86.0f));
+      add_label(world, badge, "game_complete_level_text", fill_parent(), title_text("LEVEL-01", 86.0f));
 
-  // The gems won, on a plate that pulses while they count into the balance.
-  GameObject& plate = ui_node(world, card, "COllected_Coins", row({520.0f, 160.0f}, 690.0f));
-  Image& plate_image = themed_plate(world, plate);
-  ui_node(world, plate, "COllected_Coins_Gem", placed({0.0f, 0.5f}, {120.0f, 120.0f}, {95.0f, 0.0f}))
-      .add<Image>(ImageDesc{.color = k_gem_green,
-                            .sprite = ui_sprite(SpriteKind::gem),
-                            .preserve_aspect = true,
-                            .raycast_target = false});
-  Text& coins = add_label(world, plate, "COllected_Coins_text",
-                          {.anchor_min = {0.0f, 0.0f},
-                           .anchor_max = {1.0f, 1.0f},
-                           .size = {-190.0f, 0.0f},
-                           .offset = {75.0f, 0.0f}},
-                          heading("20", 118.0f));
-  for (int k = 0; k < k_flying_gems; ++k)
-    ui_node(world, plate, "FlyingGem", placed({0.5f, 0.5f}, {70.0f, 70.0f}), false)
-        .add<Image>(ImageDesc{.color = k_gem_green,
-                              .sprite = ui_sprite(SpriteKind::gem),
-                              .preserve_aspect = true,
-                              .raycast_target = false});
+  const GemPlate plate = build_gem_plate(world, card);
 
   // The doubling offer: the largest thing on the card, gold with the video icon.
   GameObject& offer = ui_node(world, card, "WatchMultiButton", row(k_offer_size, 905.0f));
@@ -162,11 +216,11 @@ void fill_game_complete_panel(World& world, StartCanvasButtonScript& root) {
           .clips = {{.kind = ClipKind::pulse, .parameter = "idle", .seconds = 1.1f, .amount = 0.04f}}})
       .set_float("idle", 1.0f);
   // The spinner rings the button's video icon, inside the button, with the reason for the wait below.
-  add_spinner(world, watch, "MultiLoadingImage",
-              placed({0.0f, 0.5f}, {0.76f * k_offer_size.y, 0.76f * k_offer_size.y},
-                     {0.62f * k_offer_size.y, -6.0f}));
+  GameObject& spinner = add_spinner(world, watch, "MultiLoadingImage",
+                                    placed({0.0f, 0.5f}, {0.76f * k_offer_size.y, 0.76f * k_offer_size.y},
+                                           {0.62f * k_offer_size.y, -6.0f}));
   add_wait_note(world, offer, "MultiWaitNote", placed({0.5f, 1.0f}, {k_offer_size.x, 50.0f}, {0.0f, 32.0f}),
-                *child_named(watch, "MultiLoadingImage"));
+                spinner);
 
   // Declining is always possible, and deliberately quieter.
   GameObject& no_thanks = ui_node(world, card, "nothanks_button", row({440.0f, 100.0f}, 1125.0f));
@@ -178,44 +232,32 @@ void fill_game_complete_panel(World& world, StartCanvasButtonScript& root) {
   add_label(world, no_thanks, "nothanks_label", fill_parent(),
             {.text = "No, thanks", .color = {1.0f, 1.0f, 1.0f, 0.85f}, .font_size = 54.0f, .bold = false});
 
-  // The boot scene's next-level button is taken over: it now fades into the next level.
-  GameObject* next = child_named(card, "NextButton");
-  if (!next)
-    next = &add_button(
-        world, card,
-        {.name = "NextButton", .rect = {}, .color = k_gold, .icon = SpriteKind::next, .label = "NEXT"});
-  move(next, row({620.0f, 210.0f}, 905.0f));
-  next->set_active(false);
-
-  Animator& collect = plate.add<Animator>(AnimatorDesc{.clips = {count_up_feel(*next)}});
+  Animator& collect = plate.plate->add<Animator>(AnimatorDesc{.clips = {count_up_feel(next)}});
 
   // The offer must be up first at every showing, so this goes on the panel before the panel's script.
   panel.add<TextWatchMulti>(&offer);
   GameCompleteScript& script = panel.add<GameCompleteScript>(GameCompleteScriptDesc{
       .startCanvasButtonScript = &root,
       .game_complete_level_text = &level,
-      .NextButton = next,
+      .NextButton = &next,
       .nothanks_button = &no_thanks,
       .WatchMultiButton = &offer,
-      .COllected_Coins_text = &coins,
-      .FadeinCanvas = root.FadeinCanvas.get(),
-      .FadeOutCanvas = root.FadeOutCanvas.get(),
+      .COllected_Coins_text = plate.coins,
+      .FadeinCanvas = desc.fade_in,
+      .FadeOutCanvas = desc.fade_out,
       .DiamondCollectAnimation = &collect,
       .WatchadButton = watch.get<Button>(),
-      .LoadingImage = child_named(watch, "MultiLoadingImage"),
+      .LoadingImage = &spinner,
   });
-  if (auto* button = next->get<Button>()) {
-    button->operation = "Next_Button";
-    button->class_name = k_class;
-    button->on_click = bind_operation(script, &GameCompleteScript::Next_Button);
-  }
+  next.get<Button>()->on_click = bind_operation(script, &GameCompleteScript::Next_Button);
   badge.add<Top_Image_Bg_Color_Script>(
-      Top_Image_Bg_Color_ScriptDesc{.targetImage = &badge_image, .myImage = &plate_image});
+      Top_Image_Bg_Color_ScriptDesc{.targetImage = &badge_image, .myImage = plate.face});
 
   multiply.WatchMultiButton = &offer;
-  multiply.NextButton = next;
+  multiply.NextButton = &next;
   multiply.nothanks_button = &no_thanks;
   ui.add<AddCollectedCoins>(&collect);
+  return {.balance = &balance, .praise = std::move(praise)};
 }
 
 }  // namespace sky

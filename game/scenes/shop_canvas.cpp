@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <string>
-#include <string_view>
 
 #include "game/cosmetics/ball_preview.h"
 #include "game/cosmetics/cosmetics_look.h"
@@ -16,16 +15,18 @@
 #include "game/state/level_rules.h"
 #include "game/state/pref_keys.h"
 #include "game/ui_root/revive_and_gem_offers.h"
-#include "game/ui_root/run_outcome.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
+#include "platform/ui/close_fade.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
 namespace sky {
 namespace {
 
+// Over the UI root's canvas (layer 0), under the connection notice (50).
+constexpr int k_shop_layer = 10;
 constexpr const char* k_nav_class = "ShopButtonScript";
 constexpr const char* k_balls_class = "BallsShopScript";
 constexpr const char* k_colors_class = "ColorShopScript";
@@ -36,12 +37,6 @@ constexpr glm::vec2 k_tab_bar_centre{540.0f, 360.0f};
 constexpr glm::vec4 k_card_face = rgba8(255, 255, 255, 46);
 constexpr glm::vec4 k_use_blue = rgba8(118, 184, 245);
 constexpr float k_top_row = 140.0f;
-
-GameObject* child_named(GameObject& parent, std::string_view name) {
-  for (GameObject* child : parent.children())
-    if (child->name() == name) return child;
-  return nullptr;
-}
 
 RectDesc top(glm::vec2 size, glm::vec2 centre) {
   return placed({0.0f, 0.0f}, size, centre);
@@ -282,61 +277,9 @@ Text& tab(World& world, GameObject& bar, const char* name, const char* label, fl
                     .effect_color = k_tab_outline});
 }
 
-}  // namespace
-
-void fill_shop_canvas(World& world, StartCanvasButtonScript& root) {
-  if (!root.Shope_Canvas) return;
-  GameObject& shop = *root.Shope_Canvas;
-  GameObject& ui = root.game_object();
-  // The header wears the chosen theme's colour, so a new theme shows here the moment it is picked. It lies
-  // on the background, under the frame's title, balance and close button.
-  GameObject* background = child_named(shop, "ShopBackground");
-  GameObject& header =
-      ui_node(world, background ? *background : shop, "ShopHeader",
-              {.anchor_min = {0, 0}, .anchor_max = {1, 0}, .pivot = {0.5f, 0.0f}, .size = {0, 270}});
-  Image& header_image = header.add<Image>(ImageDesc{.color = k_band_violet, .raycast_target = false});
-
-  GameObject* close = child_named(shop, "ShopCloseButton");
-  if (!close)
-    close = &add_round_button(
-        world, shop,
-        {.name = "ShopCloseButton", .rect = {}, .color = rgba8(255, 110, 110), .icon = SpriteKind::close});
-  if (auto* rect = close->get<RectTransform>()) {
-    rect->anchor_min = rect->anchor_max = {0.0f, 0.0f};
-    rect->offset = {110.0f, k_top_row};
-    rect->size = {150.0f, 150.0f};
-  }
-  if (GameObject* title = child_named(shop, "ShopTitle"))
-    if (auto* rect = title->get<RectTransform>()) rect->offset.y = k_top_row;
-
-  // The tab bar wears the theme's translucent colour, darkened by a well over it, so both labels have a
-  // darker ground than the violet around them. Both lie under the pages, whose highlight pills glow over
-  // them, and under the tab buttons with their labels, which come after the pages.
-  GameObject& bar = ui_node(world, shop, "ShopTabs", top(k_tab_bar_size, k_tab_bar_centre));
-  Image& bar_image = face(bar, rgba8(30, 22, 70, 90));
-  face(ui_node(world, bar, "ShopTabsWell", fill_parent()), rgba8(30, 22, 70, 140));
-
-  GameObject& balls = ui_node(world, shop, "BallsShop", fill_parent());
-  build_ball_page(world, balls, *close);
-  GameObject& colors = ui_node(world, shop, "ColorsShop", fill_parent(), false);
-  build_color_page(world, colors, *close);
-
-  ShopButtonScript& nav = shop.add<ShopButtonScript>(ShopButtonScriptDesc{
-      .ShopCanvas = &shop,
-      .GameOverCanvas = root.Game_Over_Panle2.get(),
-      .GameComleteCanvas = root.Game_Complete_Panle2.get(),
-      .BallsShop = &balls,
-      .ColorsShop = &colors,
-  });
-  GameObject& tabs = ui_node(world, shop, "ShopTabButtons", top(k_tab_bar_size, k_tab_bar_centre));
-  nav.ballButton = &tab(world, tabs, "BallsTab", "BALLS", 225.0f, k_white, nav,
-                        &ShopButtonScript::BallsButton, "BallsButton");
-  nav.colorButton = &tab(world, tabs, "ColorsTab", "COLOURS", 655.0f, k_tab_grey, nav,
-                         &ShopButtonScript::ColorsButton, "ColorsButton");
-  header.add<Top_Image_Bg_Color_Script>(
-      Top_Image_Bg_Color_ScriptDesc{.targetImage = &header_image, .myImage = &bar_image});
-
-  // The 20-gem offer: gold and the video icon, like every video offer of the game.
+// The 20-gem offer: gold and the video icon, like every video offer of the game, with its spinner while no
+// video is ready. Its component joins "UI" after the panels.
+Button& build_offer(World& world, GameObject& shop, GameObject& ui) {
   add_label(world, shop, "ShopOfferHint", top({900.0f, 70.0f}, {540.0f, 1345.0f}),
             {.text = "Watch a video, get 20 gems", .font_size = 46.0f, .bold = false});
   GameObject& offer =
@@ -349,11 +292,7 @@ void fill_shop_canvas(World& world, StartCanvasButtonScript& root) {
                   .font_size = 100.0f,
                   .operation = "WatchButton20diamond",
                   .class_name = "WatchAdButtonScript",
-                  // Found when pressed: the offer's component may join "UI" after the shop is built.
-                  .on_click = [&world] {
-                    if (auto* watch = world.find_component<WatchAdButtonScript>("UI"))
-                      watch->WatchButton20diamond();
-                  }});
+                  .on_click = bind_operation_on(ui, &WatchAdButtonScript::WatchButton20diamond)});
   gem_icon(world, offer, placed({1.0f, 0.5f}, {100.0f, 100.0f}, {-120.0f, -6.0f}));
   GameObject& spinner =
       ui_node(world, offer, "ShopLoadingImage", placed({1.0f, 0.0f}, {84.0f, 84.0f}, {-16.0f, 16.0f}));
@@ -364,25 +303,71 @@ void fill_shop_canvas(World& world, StartCanvasButtonScript& root) {
                                                       a.time() * 300.0f;
                                                 }}}});
   shop.add<GamShopPanle>(GamShopPanleDesc{.WatchadButton = offer.get<Button>(), .LoadingImage = &spinner});
+  return *offer.get<Button>();
+}
 
+}  // namespace
+
+ShopCanvas build_shop_canvas(World& world, GameObject& shop, GameObject& ui, GameObject& game_over,
+                             GameObject& game_complete) {
+  shop.add<Canvas>(CanvasDesc{.sort_order = k_shop_layer});
+  // The shop fades in over what it covers rather than appearing in one frame, and out the same way.
+  shop.add<CanvasGroup>(CanvasGroupDesc{.alpha = 0.0f});
+  shop.add<Animator>(AnimatorDesc{.clips = {{.kind = ClipKind::fade, .seconds = 0.2f}}});
+  shop.add<CloseFade>();
+  GameObject& background = ui_node(world, shop, "ShopBackground", fill_parent());
+  background.add<Image>(ImageDesc{.sprite = gradient_sprite({0.42f, 0.3f, 0.78f}, {0.62f, 0.5f, 0.92f})});
+  // The header wears the chosen theme's colour, so a new theme shows here the moment it is picked. It lies
+  // on the background, under the title, balance and close button.
+  GameObject& header =
+      ui_node(world, background, "ShopHeader",
+              {.anchor_min = {0, 0}, .anchor_max = {1, 0}, .pivot = {0.5f, 0.0f}, .size = {0, 270}});
+  Image& header_image = header.add<Image>(ImageDesc{.color = k_band_violet, .raycast_target = false});
+  add_label(world, shop, "ShopTitle", placed({0.5f, 0.0f}, {700.0f, 160.0f}, {0.0f, k_top_row}),
+            title_text("SHOP", 130.0f));
+  // Closing goes through the shop's navigation, which comes once the pages are there.
+  GameObject& close = add_round_button(world, shop,
+                                       {.name = "ShopCloseButton",
+                                        .rect = placed({0.0f, 0.0f}, {150.0f, 150.0f}, {110.0f, k_top_row}),
+                                        .color = rgba8(255, 110, 110),
+                                        .icon = SpriteKind::close,
+                                        .operation = "CloseButton",
+                                        .class_name = k_nav_class});
+  Text& balance = add_balance_pill(world, shop, "ShopBalance", top_right({270.0f, 100.0f}, {40.0f, 80.0f}));
   // The balance pulses while the offer's gems come in.
-  GameObject* balance = child_named(shop, "ShopBalance");
-  Animator* collect = balance ? &balance->add<Animator>(AnimatorDesc{.clips = {{.kind = ClipKind::pulse,
-                                                                                .parameter = "collect",
-                                                                                .seconds = 0.3f,
-                                                                                .amount = 0.1f}}})
-                              : nullptr;
-  if (auto* watch = ui.get<WatchAdButtonScript>()) {
-    watch->GameShopCloseButton = close->get<Button>();
-    watch->GameShop20diamondButton = offer.get<Button>();
-    watch->collectDiamondAnimation = collect;
-  }
+  GameObject& pill = *balance.game_object().parent();
+  Animator& collect = pill.add<Animator>(AnimatorDesc{
+      .clips = {{.kind = ClipKind::pulse, .parameter = "collect", .seconds = 0.3f, .amount = 0.1f}}});
+  // The tab bar wears the theme's translucent colour, darkened by a well over it, so both labels have a
+  // darker ground than the violet around them. Both lie under the pages, whose highlight pills glow over
+  // them, and under the tab buttons with their labels, which come after the pages.
+  GameObject& bar = ui_node(world, shop, "ShopTabs", top(k_tab_bar_size, k_tab_bar_centre));
+  Image& bar_image = face(bar, rgba8(30, 22, 70, 90));
+  face(ui_node(world, bar, "ShopTabsWell", fill_parent()), rgba8(30, 22, 70, 140));
 
-  if (auto* button = close->get<Button>()) {
-    button->operation = "CloseButton";
-    button->class_name = k_nav_class;
-    button->on_click = bind_operation(nav, &ShopButtonScript::CloseButton);
-  }
+  GameObject& balls = ui_node(world, shop, "BallsShop", fill_parent());
+  build_ball_page(world, balls, close);
+  GameObject& colors = ui_node(world, shop, "ColorsShop", fill_parent(), false);
+  build_color_page(world, colors, close);
+
+  ShopButtonScript& nav = shop.add<ShopButtonScript>(ShopButtonScriptDesc{
+      .ShopCanvas = &shop,
+      .GameOverCanvas = &game_over,
+      .GameComleteCanvas = &game_complete,
+      .BallsShop = &balls,
+      .ColorsShop = &colors,
+  });
+  GameObject& tabs = ui_node(world, shop, "ShopTabButtons", top(k_tab_bar_size, k_tab_bar_centre));
+  nav.ballButton = &tab(world, tabs, "BallsTab", "BALLS", 225.0f, k_white, nav,
+                        &ShopButtonScript::BallsButton, "BallsButton");
+  nav.colorButton = &tab(world, tabs, "ColorsTab", "COLOURS", 655.0f, k_tab_grey, nav,
+                         &ShopButtonScript::ColorsButton, "ColorsButton");
+  header.add<Top_Image_Bg_Color_Script>(
+      Top_Image_Bg_Color_ScriptDesc{.targetImage = &header_image, .myImage = &bar_image});
+
+  Button& offer = build_offer(world, shop, ui);
+  close.get<Button>()->on_click = bind_operation(nav, &ShopButtonScript::CloseButton);
+  return {.balance = &balance, .close = close.get<Button>(), .offer = &offer, .collect = &collect};
 }
 
 }  // namespace sky

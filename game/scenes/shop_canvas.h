@@ -1,20 +1,36 @@
 #pragma once
-// Fills the shop canvas that the boot scene made: a header in the chosen theme's colour, two tabs (balls,
-// colours), the ball page (five skins as rolling live previews in the current theme, each with its price
-// tag or "USE" button and a marker on the chosen one), the colour page (three themes shown on the chosen
-// skin with their trails), the 20-gem video offer with its waiting spinner, and the close button taken
-// over from the boot scene. It puts `ShopButtonScript` and `GamShopPanle` on the canvas, the two page
-// scripts on their pages, and hands the shop's buttons to the UI root's `WatchAdButtonScript` if it has one.
+// The shop, built whole into the node "Shope_Canvas" that the UI root made: its own canvas that fades in
+// and out, a header in the chosen theme's colour, the title, the close button, the gem balance, two tabs
+// (balls, colours), the ball page (five skins as rolling live previews in the current theme, each with its
+// price tag or "USE" button and a marker on the chosen one), the colour page (three themes shown on the
+// chosen skin with their trails) and the 20-gem video offer with its waiting spinner. It puts
+// `ShopButtonScript` and `GamShopPanle` on the canvas and the two page scripts on their pages.
+// It does not make the offer's component: the offer's button finds `WatchAdButtonScript` on "UI" when
+// pressed, and the UI root hands it the buttons that the count-up locks.
 // Prices are scene data here: skins 60, 90, 120, 200; themes 150, 240.
 // Library: sky_scenes.
 namespace sky {
 
 class World;
-class StartCanvasButtonScript;
+class GameObject;
+class Animator;
+class Button;
+class Text;
 
 inline constexpr int k_ball_prices[4] = {60, 90, 120, 200};
 inline constexpr int k_theme_prices[2] = {150, 240};
 
-void fill_shop_canvas(World& world, StartCanvasButtonScript& root);
+// What the UI root keeps of the shop.
+struct ShopCanvas {
+  Text* balance;
+  Button* close;      // locked while the offer's gems come in
+  Button* offer;      // the 20-gem offer, locked the same way
+  Animator* collect;  // the balance's beat while they come in
+};
+
+// `ui` is the UI root's object; closing the shop brings back the covered card of the run's outcome,
+// `game_over` or `game_complete` ("Game_Over_Panle2", "Game_Complete_Panle2").
+ShopCanvas build_shop_canvas(World& world, GameObject& shop, GameObject& ui, GameObject& game_over,
+                             GameObject& game_complete);
 
 }  // namespace sky

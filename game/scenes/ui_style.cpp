@@ -11,6 +11,7 @@
 
 #include "base/background_work.h"
 #include "game/ad_service/ad_service.h"
+#include "game/ui_root/run_outcome.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/polygon_distance.h"
@@ -129,6 +130,14 @@ RectDesc placed(glm::vec2 anchor, glm::vec2 size, glm::vec2 offset) {
   return {.anchor_min = anchor, .anchor_max = anchor, .pivot = {0.5f, 0.5f}, .size = size, .offset = offset};
 }
 
+RectDesc top_right(glm::vec2 size, glm::vec2 margin) {
+  return {.anchor_min = {1.0f, 0.0f},
+          .anchor_max = {1.0f, 0.0f},
+          .pivot = {1.0f, 0.0f},
+          .size = size,
+          .offset = {-margin.x, margin.y}};
+}
+
 GameObject& ui_node(World& world, GameObject& parent, std::string name, RectDesc rect, bool active) {
   GameObject& object = world.create({.name = std::move(name), .active = active, .parent = &parent});
   object.add<RectTransform>(rect);
@@ -142,6 +151,10 @@ Image& add_picture(GameObject& object, glm::vec4 color, const Sprite& sprite, bo
 
 Text& add_label(World& world, GameObject& parent, std::string name, RectDesc rect, TextDesc text) {
   return ui_node(world, parent, std::move(name), rect).add<Text>(std::move(text));
+}
+
+TextDesc title_text(std::string text, float size, glm::vec4 outline) {
+  return {.text = std::move(text), .font_size = size, .effect = TextEffect::outline, .effect_color = outline};
 }
 
 GameObject& add_button(World& world, GameObject& parent, ButtonLook look) {
@@ -214,6 +227,19 @@ GameObject& add_outcome_entrance(World& world, GameObject& panel, std::string na
   entrance.add<Animator>(AnimatorDesc{
       .clips = {{.kind = ClipKind::pop_in, .seconds = 0.4f, .from = 0.7f, .delay = k_outcome_beat_seconds}}});
   return entrance;
+}
+
+Text& add_outcome_footer(World& world, GameObject& covered, StartCanvasButtonScript& root, std::string shop,
+                         float shop_x, std::string balance) {
+  add_round_button(world, covered,
+                   {.name = std::move(shop),
+                    .rect = placed({0.5f, 1.0f}, {170.0f, 170.0f}, {shop_x, k_outcome_row_y}),
+                    .color = rgba8(182, 117, 245),
+                    .icon = SpriteKind::shop,
+                    .operation = "ShopButton",
+                    .class_name = k_ui_class,
+                    .on_click = bind_operation(root, &StartCanvasButtonScript::ShopButton)});
+  return add_balance_pill(world, covered, std::move(balance), top_right({270.0f, 100.0f}, {40.0f, 60.0f}));
 }
 
 Text& add_wait_note(World& world, GameObject& parent, std::string name, RectDesc rect, GameObject& spinner,

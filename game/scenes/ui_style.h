@@ -1,8 +1,9 @@
 #pragma once
 // The look shared by the game's screens: the palette (band colours, gem cyan-green, reward gold), the
 // building blocks of a screen (anchored nodes, labels, pill and round buttons, dimmed backdrops, cards
-// that pop in, the gem balance pill) and the few pictures the UI toolkit does not generate itself (the
-// sky gradient of the loading screen and the praise stars, one set per level band).
+// that pop in, the gem balance pill, an outcome panel's entrance and the row under its card) and the few
+// pictures the UI toolkit does not generate itself (the sky gradient of the loading screen and the praise
+// stars, one set per level band).
 // Buttons carry the game's operation and class names so automation can press them; their squash and
 // the click sound come from the UI system.
 // It does not decide anything about play: the components do.
@@ -20,6 +21,8 @@
 
 namespace sky {
 
+class StartCanvasButtonScript;
+
 inline constexpr glm::vec4 k_band_violet = rgba8(182, 117, 245, 150);
 inline constexpr glm::vec4 k_band_sky = rgba8(118, 184, 245, 150);
 inline constexpr glm::vec4 k_band_slate = rgba8(78, 105, 140, 150);
@@ -32,9 +35,17 @@ inline constexpr glm::vec4 k_backdrop = rgba8(30, 22, 70, 150);
 inline constexpr int k_card_alpha = 242;
 // How long an outcome panel waits, once open, before it shows: the burst or the confetti plays first.
 inline constexpr float k_outcome_beat_seconds = 0.6f;
+// The bottom strip belongs to the banner ad; nothing that takes a tap may sit in it.
+inline constexpr float k_banner_strip = 180.0f;
+// The centre of the round buttons under an outcome panel's card, from the screen's bottom edge.
+inline constexpr float k_outcome_row_y = -k_banner_strip - 170.0f;
+// The class the UI root's buttons name (`StartCanvasButtonScript`).
+inline constexpr const char* k_ui_class = "StartCanvasButtonScript";
 
 // A rectangle of `size` whose pivot sits at `anchor` of the parent (0..1 each way), moved by `offset`.
 RectDesc placed(glm::vec2 anchor, glm::vec2 size, glm::vec2 offset = {0.0f, 0.0f});
+// A rectangle in the parent's top right corner, `margin` in from its edges.
+RectDesc top_right(glm::vec2 size, glm::vec2 margin);
 
 // A UI object with its rectangle under `parent`.
 GameObject& ui_node(World& world, GameObject& parent, std::string name, RectDesc rect, bool active = true);
@@ -45,6 +56,8 @@ Image& add_picture(GameObject& object, glm::vec4 color, const Sprite& sprite = {
 
 // A label object under `parent`.
 Text& add_label(World& world, GameObject& parent, std::string name, RectDesc rect, TextDesc text);
+// Bold white title text with a dark outline.
+TextDesc title_text(std::string text, float size, glm::vec4 outline = {0.16f, 0.08f, 0.4f, 0.75f});
 
 struct ButtonLook {
   std::string name;
@@ -62,6 +75,14 @@ struct ButtonLook {
 GameObject& add_button(World& world, GameObject& parent, ButtonLook look);
 // A round icon button.
 GameObject& add_round_button(World& world, GameObject& parent, ButtonLook look);
+// An operation of the component T that `object` carries when the button is pressed, for a button built
+// before the component joins; nothing while there is none.
+template <class T>
+std::function<void()> bind_operation_on(GameObject& object, void (T::*operation)()) {
+  return [object = Ref<GameObject>(&object), operation] {
+    if (T* target = object ? object->get<T>() : nullptr) (target->*operation)();
+  };
+}
 
 // A full-screen dimmed layer that keeps taps from reaching what lies behind it.
 void add_backdrop(GameObject& object);
@@ -72,6 +93,21 @@ GameObject& add_card(World& world, GameObject& parent, std::string name, RectDes
 // is seen, then fades in while the returned node (what the panel holds) pops up. The panel is active all
 // along; only its look waits.
 GameObject& add_outcome_entrance(World& world, GameObject& panel, std::string name);
+// What the UI root hands the builder of an outcome panel (game over, level complete).
+struct OutcomePanelDesc {
+  // The panel, with its entrance, and what the entrance holds, which the shop covers while it shows.
+  GameObject* panel = nullptr;
+  GameObject* covered = nullptr;
+  // The UI root's script: the level loads and the shop go through it.
+  StartCanvasButtonScript* root = nullptr;
+  // "FadeinCanvas" and "FadeOutCanvas", which the panel plays on its way to a level.
+  GameObject* fade_in = nullptr;
+  GameObject* fade_out = nullptr;
+};
+// Under an outcome panel's card, `shop_x` from the centre, the shop button (opened through the UI root's
+// script), and the gem balance pill in the top corner; returns the balance's label.
+Text& add_outcome_footer(World& world, GameObject& covered, StartCanvasButtonScript& root, std::string shop,
+                         float shop_x, std::string balance);
 // A small line beside a video offer's waiting spinner that says why it waits ("No connection", or that a
 // video is being looked for) while the spinner shows, and `idle` otherwise.
 Text& add_wait_note(World& world, GameObject& parent, std::string name, RectDesc rect, GameObject& spinner,

@@ -15,10 +15,11 @@ class EndStateTest : public RewardsTest {
     start = &object("Start_Panle", true, &ui);
     play = &object("PlayButton", true, start);
     level_label = &object("CurruntLevelText", true, &ui).add<Text>();
-    object("AllCompletePanle", false, &ui);
-    object("ResetPanle", false, &ui);
+    GameObject& end_panel = object("AllCompletePanle", false, &ui);
+    GameObject& reset_panel = object("ResetPanle", false, &ui);
     root->Start_Panle = start;
-    fill_all_complete_panel(world, *root);
+    build_all_complete_panel(world, ui, end_panel, reset_panel,
+                             {.start = start, .play = play, .game_complete = panel, .level = level_label});
     end = ui.get<AllLevelComplete>();
     frames(1);
   }

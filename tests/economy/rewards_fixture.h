@@ -45,7 +45,9 @@ class RewardsTest : public EconomyTest {
     root->Shope_Canvas = shop;
     root->FadeinCanvas = &fade_in;
     root->FadeOutCanvas = &fade_out;
-    fill_game_complete_panel(world, *root);
+    build_game_complete_panel(
+        world,
+        {.panel = panel, .covered = &covered, .root = root, .fade_in = &fade_in, .fade_out = &fade_out});
     admob = &manager.add<Admob_Banner_Script>(
         Admob_Banner_ScriptDesc{.GameCompleteCanavas = panel, .GameShopCanavas = shop});
     run_for(2.1);

@@ -19,7 +19,7 @@ class ShopCanvasTest : public RewardsTest {
     over_covered = &object("Game_Over_Panle2", true, over);
     root->Game_Over_Panle = over;
     root->Game_Over_Panle2 = over_covered;
-    fill_shop_canvas(world, *root);
+    build_shop_canvas(world, *shop, ui, *over_covered, *root->Game_Complete_Panle2);
     nav = shop->get<ShopButtonScript>();
   }
   void open() {
@@ -28,8 +28,7 @@ class ShopCanvasTest : public RewardsTest {
   }
   GameObject& on_page(const char* page, const std::string& name) {
     for (GameObject* card : named(page).children())
-      for (GameObject* child : card->children())
-        if (child->name() == name) return *child;
+      if (GameObject* child = card->child_named(name)) return *child;
     ADD_FAILURE() << name << " on " << page;
     return *shop;
   }

@@ -1,5 +1,5 @@
-// World objects: handles that go empty, lookup by exact name among active objects, template copies and
-// world positions through the parents.
+// World objects: handles that go empty, lookup by exact name among active objects and among an object's
+// children, template copies and world positions through the parents.
 #include <glm/gtc/quaternion.hpp>
 
 #include "tests/engine/engine_fixture.h"
@@ -96,6 +96,25 @@ TEST_F(EngineTest, FindMatchesTheExactNameOnly) {
     EXPECT_EQ(world.find_any(near), nullptr) << '"' << near << '"';
   }
   EXPECT_NE(world.find("Setting_Panle"), nullptr);
+}
+
+// Builders reach the parts they just made by name; only the direct children count, active or not.
+TEST_F(EngineTest, ChildNamedFindsTheFirstDirectChildOfThatName) {
+  GameObject& panel = object("Panel");
+  GameObject& hidden = object("Button", false, &panel);
+  object("Button", true, &panel);
+  GameObject& label = object("Label", true, &panel);
+  object("Icon", true, &label);
+
+  EXPECT_EQ(panel.child_named("Button"), &hidden);
+  EXPECT_EQ(panel.child_named("Label"), &label);
+  EXPECT_EQ(panel.child_named("Icon"), nullptr) << "a grandchild";
+  EXPECT_EQ(panel.child_named("button"), nullptr);
+  EXPECT_EQ(label.child_named("Panel"), nullptr) << "the parent";
+
+  label.set_name("Caption");
+  EXPECT_EQ(panel.child_named("Caption"), &label);
+  EXPECT_EQ(panel.child_named("Label"), nullptr);
 }
 
 // --- template copies

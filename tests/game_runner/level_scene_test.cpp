@@ -66,9 +66,7 @@ TEST_F(LevelSceneTest, LevelOneHasTheWholeContract) {
     EXPECT_NE(ball.get<RigidBody>(), nullptr);
     EXPECT_NEAR(ball.position().y, 0.9f, 1e-5f);
     for (const char* burst : {"ps_01", "ps_02", "ps_03"}) {
-      GameObject* found = nullptr;
-      for (GameObject* child : ball.children())
-        if (child->name() == burst) found = child;
+      GameObject* found = ball.child_named(burst);
       ASSERT_NE(found, nullptr) << burst;
       EXPECT_FALSE(found->active_self()) << burst;
     }
