@@ -15,6 +15,7 @@
 #include "game/services/boot.h"
 #include "game/services/settings_panel.h"
 #include "game/services/sound_manager.h"
+#include "game/state/object_names.h"
 #include "game/ui_root/gem_counter_ui.h"
 #include "game/ui_root/in_run_panel.h"
 #include "game/ui_root/praise_captions.h"
@@ -66,10 +67,10 @@ AnimatorClip hidden_under_start_screen(StartCanvasButtonScript& root) {
 
 InRunPanel build_in_run_panel(World& world, GameObject& panel, StartCanvasButtonScript& root) {
   GameObject& badge =
-      ui_node(world, panel, "LevelTextImage", placed({0.5f, 0.0f}, {480.0f, 150.0f}, {0.0f, 230.0f}));
+      ui_node(world, panel, k_level_text_image, placed({0.5f, 0.0f}, {480.0f, 150.0f}, {0.0f, 230.0f}));
   badge.add<Image>(ImageDesc{
       .color = k_band_violet, .sprite = ui_sprite(SpriteKind::rounded_panel), .raycast_target = false});
-  Text& level = add_label(world, badge, "CurruntLevelText", fill_parent(), title_text("LEVEL-01", 96.0f));
+  Text& level = add_label(world, badge, k_current_level_text, fill_parent(), title_text("LEVEL-01", 96.0f));
 
   GameObject& bar =
       ui_node(world, panel, "LevelProgress", placed({0.5f, 0.0f}, {780.0f, 46.0f}, {0.0f, 345.0f}));
@@ -260,7 +261,7 @@ void build_fade(GameObject& fade, int layer, AnimatorClip clip, float alpha) {
 }
 
 StartCanvasButtonScript& build_ui_root(World& world) {
-  GameObject& ui = world.create({.name = "UI", .active = false});
+  GameObject& ui = world.create({.name = k_ui, .active = false});
   ui.add<Canvas>(CanvasDesc{.sort_order = k_ui_layer});
   StartCanvasButtonScript& root = ui.add<StartCanvasButtonScript>();
 
@@ -270,19 +271,19 @@ StartCanvasButtonScript& build_ui_root(World& world) {
     return ui_node(world, ui, name, fill_parent(), active);
   };
   GameObject& in_run_panel = overlay("C_Ui_Panle", true);
-  GameObject& start = overlay("Start_Panle", true);
-  GameObject& over = overlay("Game_Over_Panle", false);
+  GameObject& start = overlay(k_start_panel, true);
+  GameObject& over = overlay(k_game_over_panel, false);
   GameObject& over_card = ui_node(world, add_outcome_entrance(world, over, "GameOverEntrance"),
                                   "Game_Over_Panle2", fill_parent());
-  GameObject& complete = overlay("Game_Complete_Panle", false);
+  GameObject& complete = overlay(k_game_complete_panel, false);
   GameObject& complete_card = ui_node(world, add_outcome_entrance(world, complete, "GameCompleteEntrance"),
                                       "Game_Complete_Panle2", fill_parent());
-  GameObject& setting = overlay("Setting_Panle", false);
-  GameObject& shop = overlay("Shope_Canvas", false);
-  GameObject& end = overlay("AllCompletePanle", false);
-  GameObject& reset = overlay("ResetPanle", false);
-  GameObject& fade_in = overlay("FadeinCanvas", false);
-  GameObject& fade_out = overlay("FadeOutCanvas", false);
+  GameObject& setting = overlay(k_setting_panel, false);
+  GameObject& shop = overlay(k_shop_canvas, false);
+  GameObject& end = overlay(k_all_complete_panel, false);
+  GameObject& reset = overlay(k_reset_panel, false);
+  GameObject& fade_in = overlay(k_fade_in_canvas, false);
+  GameObject& fade_out = overlay(k_fade_out_canvas, false);
 
   const InRunPanel in_run = build_in_run_panel(world, in_run_panel, root);
   const StartPanel start_panel = build_start_panel(world, start, root);
@@ -339,7 +340,7 @@ StartCanvasButtonScript& build_ui_root(World& world) {
 // --- sound: every source lives under the sound object so it survives scene loads with it
 
 GameObject& build_sound_manager(World& world) {
-  GameObject& sound = world.create({.name = "SoundManager", .active = false});
+  GameObject& sound = world.create({.name = k_sound_manager, .active = false});
   auto source = [&](const char* name, AudioSourceDesc desc) -> AudioSource* {
     return &world.create({.name = name, .parent = &sound}).add<AudioSource>(std::move(desc));
   };
@@ -362,12 +363,12 @@ GameObject& build_sound_manager(World& world) {
 // connection notice as the ad object's child 0
 
 void build_ads_manager(World& world, const StartCanvasButtonScript& root) {
-  GameObject& ads = world.create({.name = "AdsManager"});
+  GameObject& ads = world.create({.name = k_ads_manager});
   ads.add<Admob_Banner_Script>(Admob_Banner_ScriptDesc{.GameOverCanavas = root.Game_Over_Panle.get(),
                                                        .GameCompleteCanavas = root.Game_Complete_Panle.get(),
                                                        .GameShopCanavas = root.Shope_Canvas.get(),
                                                        .settings = shipped_ad_settings()});
-  GameObject& notice = world.create({.name = "ConnectionErrorPanle", .active = false, .parent = &ads});
+  GameObject& notice = world.create({.name = k_connection_error_panel, .active = false, .parent = &ads});
   notice.add<Canvas>(CanvasDesc{.sort_order = k_notice_layer});
   notice.add<ConnectionErrorPanle>();
   GameObject& toast = ui_node(world, notice, "ConnectionToast",
@@ -392,7 +393,7 @@ void build_ads_manager(World& world, const StartCanvasButtonScript& root) {
 // --- loading screen: the title on the sky, two bobbing balls and a bar that fills in four seconds
 
 void build_loading_screen(World& world, GameObject& ui, GameObject& sound) {
-  GameObject& loading = world.create({.name = "LoadingScreen"});
+  GameObject& loading = world.create({.name = k_loading_screen});
   loading.add<Canvas>(CanvasDesc{.sort_order = k_loading_layer});
   ui_node(world, loading, "LoadingSky", fill_parent())
       .add<Image>(ImageDesc{.sprite = gradient_sprite(k_day_top, k_day_bottom)});
