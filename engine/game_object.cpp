@@ -38,7 +38,9 @@ void GameObject::refresh_active_in_hierarchy() {
 }
 
 GameObject* GameObject::child_named(std::string_view name) const {
-  const auto found = std::ranges::find(children_, name, &GameObject::name);
+  // The browser's standard library has no std::ranges::find yet.
+  const auto found = std::find_if(children_.begin(), children_.end(),
+                                  [name](const GameObject* c) { return c->name() == name; });
   return found == children_.end() ? nullptr : *found;
 }
 
