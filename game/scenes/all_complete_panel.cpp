@@ -10,10 +10,6 @@ namespace {
 constexpr const char* k_end_class = "AllLevelComplete";
 constexpr const char* k_reset_class = "ResetGameCanvas";
 
-RectDesc row(glm::vec2 size, float centre_y) {
-  return placed({0.5f, 0.0f}, size, {0.0f, centre_y});
-}
-
 void build_end_panel(World& world, GameObject& panel, AllLevelComplete& end) {
   // A night sky of its own: nothing of the start screen (least of all a level 61) shows through.
   panel.add<Image>(ImageDesc{.sprite = gradient_sprite({0.12f, 0.12f, 0.3f}, {0.42f, 0.3f, 0.66f})});
@@ -26,12 +22,12 @@ void build_end_panel(World& world, GameObject& panel, AllLevelComplete& end) {
                               .raycast_target = false});
   GameObject& card = add_card(world, panel, "AllCompleteCard",
                               placed({0.5f, 0.0f}, {920.0f, 1280.0f}, {0.0f, 930.0f}), k_band_slate);
-  ui_node(world, card, "AllCompleteStars", row({600.0f, 282.0f}, 190.0f))
+  ui_node(world, card, "AllCompleteStars", card_row({600.0f, 282.0f}, 190.0f))
       .add<Image>(
           ImageDesc{.sprite = praise_stars_sprite(3, 3), .preserve_aspect = true, .raycast_target = false});
-  add_label(world, card, "AllCompleteTitle", row({860.0f, 150.0f}, 400.0f),
+  add_label(world, card, "AllCompleteTitle", card_row({860.0f, 150.0f}, 400.0f),
             title_text("YOU DID IT!", 120.0f));
-  add_label(world, card, "AllCompleteText", row({780.0f, 150.0f}, 530.0f),
+  add_label(world, card, "AllCompleteText", card_row({780.0f, 150.0f}, 530.0f),
             {.text = "All 60 levels are done.\nThe whole sky is yours!",
              .font_size = 52.0f,
              .bold = false,
@@ -39,7 +35,7 @@ void build_end_panel(World& world, GameObject& panel, AllLevelComplete& end) {
 
   add_button(world, card,
              {.name = "ResetButton",
-              .rect = row({660.0f, 190.0f}, 740.0f),
+              .rect = card_row({660.0f, 190.0f}, 740.0f),
               .color = k_gold,
               .icon = SpriteKind::restart,
               .label = "PLAY AGAIN",
@@ -49,7 +45,7 @@ void build_end_panel(World& world, GameObject& panel, AllLevelComplete& end) {
               .on_click = bind_operation(end, &AllLevelComplete::ResetButton)});
   GameObject& store = add_button(world, card,
                                  {.name = "UpgradeButton",
-                                  .rect = row({660.0f, 170.0f}, 950.0f),
+                                  .rect = card_row({660.0f, 170.0f}, 950.0f),
                                   .color = rgba8(118, 184, 245),
                                   .icon = SpriteKind::shop,
                                   .label = "RATE US",
@@ -64,7 +60,7 @@ void build_end_panel(World& world, GameObject& panel, AllLevelComplete& end) {
   }
   add_button(world, card,
              {.name = "QuitButton",
-              .rect = row({440.0f, 130.0f}, 1140.0f),
+              .rect = card_row({440.0f, 130.0f}, 1140.0f),
               .color = rgba8(255, 110, 110),
               .icon = SpriteKind::close,
               .label = "QUIT",
@@ -78,15 +74,16 @@ void build_reset_panel(World& world, GameObject& panel, ResetGameCanvas& reset) 
   add_backdrop(panel);
   GameObject& card = add_card(world, panel, "ResetCard",
                               placed({0.5f, 0.0f}, {860.0f, 760.0f}, {0.0f, 900.0f}), k_band_violet);
-  add_label(world, card, "ResetTitle", row({780.0f, 140.0f}, 130.0f), title_text("START AGAIN?", 100.0f));
-  add_label(world, card, "ResetText", row({720.0f, 200.0f}, 320.0f),
+  add_label(world, card, "ResetTitle", card_row({780.0f, 140.0f}, 130.0f),
+            title_text("START AGAIN?", 100.0f));
+  add_label(world, card, "ResetText", card_row({720.0f, 200.0f}, 320.0f),
             {.text = "Back to level 1.\nYour gems, balls and colours stay yours.",
              .font_size = 50.0f,
              .bold = false,
              .wrap = true});
   add_button(world, card,
              {.name = "ResetYesButton",
-              .rect = row({560.0f, 190.0f}, 560.0f),
+              .rect = card_row({560.0f, 190.0f}, 560.0f),
               .color = k_gold,
               .icon = SpriteKind::check,
               .label = "YES",

@@ -39,11 +39,6 @@ Image& themed_plate(World& world, GameObject& object) {
   return add_picture(face, k_band_violet, ui_sprite(SpriteKind::rounded_panel), false);
 }
 
-// From the card's top edge down, so the layout reads top to bottom.
-RectDesc row(glm::vec2 size, float centre_y) {
-  return placed({0.5f, 0.0f}, size, {0.0f, centre_y});
-}
-
 template <class Picture>
 void dress(Picture& picture, Ref<Image> Picture::*image, Sprite Picture::*b1, Sprite Picture::*b2,
            Sprite Picture::*b3, Image& widget, int stars) {
@@ -56,7 +51,7 @@ void dress(Picture& picture, Ref<Image> Picture::*image, Sprite Picture::*b1, Sp
 // The six praise pictures, one shown at a time, and the caption that goes with the one shown.
 Completed_Text_ScriptDesc build_praise(World& world, GameObject& card) {
   Completed_Text_ScriptDesc praise;
-  GameObject& pictures = ui_node(world, card, "PraisePictures", row({560.0f, 262.0f}, 235.0f));
+  GameObject& pictures = ui_node(world, card, "PraisePictures", card_row({560.0f, 262.0f}, 235.0f));
   std::vector<GameObject*> images;
   for (int k = 0; k < 6; ++k) {
     GameObject& picture =
@@ -93,9 +88,9 @@ Completed_Text_ScriptDesc build_praise(World& world, GameObject& card) {
     praise.c_strings.emplace_back(k_praise[k].caption);
   }
   praise.c_images = images;
-  praise.Completed_Text = &add_label(world, card, "CompletedText", row({860.0f, 170.0f}, 445.0f),
+  praise.Completed_Text = &add_label(world, card, "CompletedText", card_row({860.0f, 170.0f}, 445.0f),
                                      title_text(k_praise[0].caption, 130.0f));
-  add_label(world, card, "CompletedSubtitle", row({800.0f, 80.0f}, 545.0f),
+  add_label(world, card, "CompletedSubtitle", card_row({800.0f, 80.0f}, 545.0f),
             {.text = "LEVEL COMPLETE", .font_size = 56.0f});
   return praise;
 }
@@ -108,7 +103,7 @@ struct GemPlate {
 
 // The gems won, on a plate that pulses while they count into the balance, and the gems that fly off it.
 GemPlate build_gem_plate(World& world, GameObject& card) {
-  GameObject& plate = ui_node(world, card, "COllected_Coins", row({520.0f, 160.0f}, 690.0f));
+  GameObject& plate = ui_node(world, card, "COllected_Coins", card_row({520.0f, 160.0f}, 690.0f));
   Image& face = themed_plate(world, plate);
   ui_node(world, plate, "COllected_Coins_Gem", placed({0.0f, 0.5f}, {120.0f, 120.0f}, {95.0f, 0.0f}))
       .add<Image>(ImageDesc{.color = k_gem_green,
@@ -179,7 +174,7 @@ GameCompletePanel build_game_complete_panel(World& world, const OutcomePanelDesc
   // Shown once the gems are counted in; its press goes to the panel's script, which comes below.
   GameObject& next = add_button(world, card,
                                 {.name = "NextButton",
-                                 .rect = row({620.0f, 210.0f}, 905.0f),
+                                 .rect = card_row({620.0f, 210.0f}, 905.0f),
                                  .color = k_gold,
                                  .icon = SpriteKind::next,
                                  .label = "NEXT",
@@ -191,7 +186,7 @@ GameCompletePanel build_game_complete_panel(World& world, const OutcomePanelDesc
       add_outcome_footer(world, covered, root, "GameCompleteShopButton", 0.0f, "GameCompleteBalance");
 
   // The level rides on the card's top edge, in the colour of the chosen theme.
-  GameObject& badge = ui_node(world, card, "GameCompleteLevelBadge", row({500.0f, 140.0f}, 0.0f));
+  GameObject& badge = ui_node(world, card, "GameCompleteLevelBadge", card_row({500.0f, 140.0f}, 0.0f));
   Image& badge_image = themed_plate(world, badge);
   Text& level =
       add_label(world, badge, "game_complete_level_text", fill_parent(), title_text("LEVEL-01", 86.0f));
@@ -199,7 +194,7 @@ GameCompletePanel build_game_complete_panel(World& world, const OutcomePanelDesc
   const GemPlate plate = build_gem_plate(world, card);
 
   // The doubling offer: the largest thing on the card, gold with the video icon.
-  GameObject& offer = ui_node(world, card, "WatchMultiButton", row(k_offer_size, 905.0f));
+  GameObject& offer = ui_node(world, card, "WatchMultiButton", card_row(k_offer_size, 905.0f));
   Watch2Multiply& multiply = ui.add<Watch2Multiply>();
   GameObject& watch = add_button(world, offer,
                                  {.name = "MultiWatchadButton",
@@ -223,7 +218,7 @@ GameCompletePanel build_game_complete_panel(World& world, const OutcomePanelDesc
                 spinner);
 
   // Declining is always possible, and deliberately quieter.
-  GameObject& no_thanks = ui_node(world, card, "nothanks_button", row({440.0f, 100.0f}, 1125.0f));
+  GameObject& no_thanks = ui_node(world, card, "nothanks_button", card_row({440.0f, 100.0f}, 1125.0f));
   no_thanks.add<Image>(
       ImageDesc{.color = rgba8(30, 22, 70, 70), .sprite = ui_sprite(SpriteKind::rounded_panel)});
   no_thanks.add<Button>(ButtonDesc{.operation = "NoThanksButton",

@@ -130,6 +130,10 @@ RectDesc placed(glm::vec2 anchor, glm::vec2 size, glm::vec2 offset) {
   return {.anchor_min = anchor, .anchor_max = anchor, .pivot = {0.5f, 0.5f}, .size = size, .offset = offset};
 }
 
+RectDesc card_row(glm::vec2 size, float centre_y) {
+  return placed({0.5f, 0.0f}, size, {0.0f, centre_y});
+}
+
 RectDesc top_right(glm::vec2 size, glm::vec2 margin) {
   return {.anchor_min = {1.0f, 0.0f},
           .anchor_max = {1.0f, 0.0f},

@@ -46,6 +46,9 @@ inline constexpr const char* k_ui_class = "StartCanvasButtonScript";
 RectDesc placed(glm::vec2 anchor, glm::vec2 size, glm::vec2 offset = {0.0f, 0.0f});
 // A rectangle in the parent's top right corner, `margin` in from its edges.
 RectDesc top_right(glm::vec2 size, glm::vec2 margin);
+// A row of a card, centred across it, `centre_y` down from the card's top edge, so a card's layout reads top
+// to bottom.
+RectDesc card_row(glm::vec2 size, float centre_y);
 
 // A UI object with its rectangle under `parent`.
 GameObject& ui_node(World& world, GameObject& parent, std::string name, RectDesc rect, bool active = true);
