@@ -170,9 +170,15 @@ void Application::open_audio() {
 }
 
 void Application::run_frame() {
-  if (bot_steering_) bot_steering_->before_frame();
+  FrameStats* steps = renderer_ ? renderer_->frame_stats() : nullptr;
+  const auto timed = [&](FrameStep step, auto&& work) {
+    const double start = steps ? clock_seconds() : 0.0;
+    work();
+    if (steps) steps->add_step(step, clock_seconds() - start);
+  };
+  if (bot_steering_) timed(FrameStep::planner, [&] { bot_steering_->before_frame(); });
   if (run_stats_) run_stats_->frame_begin();
-  world_->frame(next_frame_seconds());
+  timed(FrameStep::world, [&] { world_->frame(next_frame_seconds()); });
   prefs_->retry_pending();
   if (run_stats_) run_stats_->frame_done();
   // Probing the system's sound drivers takes about a tenth of a second; the first frame (the loading

@@ -181,6 +181,8 @@ struct Renderer::Gl {
   std::unordered_map<uint64_t, UiTextureEntry> ui_textures;
   uint64_t frame_number = 0;
   size_t draw_calls = 0;
+  size_t triangles = 0;
+  bool unshown = false;  // the back buffer holds a drawn frame that is still to be shown
 
   Gl(Window& w, RendererSettings s);
   ~Gl();
@@ -235,6 +237,8 @@ struct Renderer::Gl {
   // --- renderer.cpp
   void collect(World& world);
   void draw();
+  // Shows the drawn frame (and with stats, finishes its GPU work and marks the frame's end).
+  void present();
   void clear_target(bool multisampled, glm::ivec2 drawable);
   void set_frame_uniforms();
   void draw_scenery();

@@ -10,11 +10,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/clocks.h"
 #include "base/log.h"
 #include "base/plain_file.h"
 #include "engine/game_object.h"
 #include "engine/world.h"
 #include "platform/render/gl_renderer.h"
+#include "platform/render/raster_threads.h"
 #include "platform/render/window.h"
 
 namespace sky {
@@ -71,6 +73,7 @@ void Renderer::Gl::collect(World& world) {
 
 void Renderer::Gl::draw() {
   draw_calls = 0;
+  triangles = 0;
   const glm::ivec2 drawable = window.drawable_size();
   const bool multisampled = has_camera && scene_target(drawable);
   clear_target(multisampled, drawable);
@@ -153,6 +156,7 @@ void Renderer::Gl::draw_sky() {
     glUseProgram(clear ? sky_clear_program.id : sky_program.id);
     glDrawArrays(GL_TRIANGLE_STRIP, 2 * row, 2 * (end - row + 1));
     ++draw_calls;
+    triangles += 2 * static_cast<size_t>(end - row);
     row = end;
   }
 }
@@ -256,6 +260,7 @@ void Renderer::Gl::draw_meshes(const std::vector<DrawItem>& items, bool glossy, 
     glDrawElements(GL_TRIANGLES, r.count, GL_UNSIGNED_SHORT,
                    reinterpret_cast<void*>(static_cast<uintptr_t>(r.first) * sizeof(uint16_t)));
     ++draw_calls;
+    triangles += static_cast<size_t>(r.count) / 3;
   }
 }
 
@@ -264,6 +269,7 @@ void Renderer::Gl::draw_sprites(const Range& range) {
   glDrawElements(GL_TRIANGLES, range.quads * 6, GL_UNSIGNED_SHORT,
                  reinterpret_cast<void*>(static_cast<uintptr_t>(range.first_quad) * 6 * sizeof(uint16_t)));
   ++draw_calls;
+  triangles += 2 * static_cast<size_t>(range.quads);
 }
 
 // --- the renderer
@@ -271,8 +277,9 @@ void Renderer::Gl::draw_sprites(const Range& range) {
 std::unique_ptr<Renderer> Renderer::create(Window& window, RendererSettings settings, std::string& error) {
   auto gl = std::make_unique<Gl>(window, settings);
   if (!gl->init(error)) return nullptr;
-  log_debug(std::string("renderer: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " +
-            reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+  const std::string name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  log_debug("renderer: " + name + ", " + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+  if (const std::string note = raster_threads_note(name); !note.empty()) log_debug(note);
   return std::unique_ptr<Renderer>(new Renderer(std::move(gl)));
 }
 
@@ -281,16 +288,35 @@ Renderer::Renderer(std::unique_ptr<Gl> gl) : gl_(std::move(gl)) {}
 Renderer::~Renderer() = default;
 
 void Renderer::render(World& world) {
-  gl_->collect(world);
+  Gl& g = *gl_;
+  const double start = clock_seconds(CLOCK_MONOTONIC);
+  g.collect(world);
   // A first frame without a camera (the loading screen) reaches the screen before the 3D scene's
   // programs are made, on the next frame.
-  if ((gl_->has_camera || gl_->frame_number > 1) && !gl_->prepare_scene()) gl_->has_camera = false;
-  gl_->draw();
-  gl_->window.swap();
-  if (gl_->stats) {
-    glFinish();
-    gl_->stats->frame_done();
-  }
+  if ((g.has_camera || g.frame_number > 1) && !g.prepare_scene()) g.has_camera = false;
+  const double gathered = clock_seconds(CLOCK_MONOTONIC);
+  // The frame before is shown only now, after this frame's logic and gathering ran while the driver
+  // drew it.
+  if (g.unshown) g.present();
+  const double presented = clock_seconds(CLOCK_MONOTONIC);
+  g.draw();
+  glFlush();
+  g.unshown = true;
+  // The first frame goes up at once: the loading screen should not wait for a second one.
+  if (g.frame_number == 1) g.present();
+  if (!g.stats) return;
+  g.stats->add_step(FrameStep::gather, gathered - start);
+  g.stats->add_step(FrameStep::present, presented - gathered);
+  g.stats->add_step(FrameStep::submit, clock_seconds(CLOCK_MONOTONIC) - presented);
+  g.stats->add_draws(g.draw_calls, g.triangles);
+}
+
+void Renderer::Gl::present() {
+  window.swap();
+  unshown = false;
+  if (!stats) return;
+  glFinish();
+  stats->frame_done();
 }
 
 void Renderer::set_ui_draw_list(const UiDrawList* list) {
@@ -302,6 +328,10 @@ void Renderer::restart_frame_stats() {
 }
 
 const FrameStats* Renderer::frame_stats() const {
+  return gl_->stats ? &*gl_->stats : nullptr;
+}
+
+FrameStats* Renderer::frame_stats() {
   return gl_->stats ? &*gl_->stats : nullptr;
 }
 

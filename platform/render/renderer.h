@@ -2,7 +2,9 @@
 // The OpenGL ES 3 renderer, step 7 of the frame: through the first active `Camera` it draws the opaque
 // `MeshRenderer`s, the sky gradient and its clouds, soft blob shadows under the objects that cast them,
 // the transparent meshes (back to front), the trails, the particles, and last the UI draw list over
-// everything, alpha blended. Then it shows the frame. The 3D scene goes into a 4x multisampled target
+// everything, alpha blended. It shows each frame at the start of the next one's drawing, after that
+// frame's logic has run, so that the game's thread and a software rasterizer's threads work at once (the
+// first frame, the loading screen, is shown at once). The 3D scene goes into a 4x multisampled target
 // (where the driver has one) that is resolved into the window before the UI, which needs no multisampling.
 // A UI quad that covers the window opaque hides all drawn before it, which is then left out; sky rows that
 // no cloud reaches skip the cloud texture. On a software rasterizer the frame is flushed once the sky is
@@ -48,6 +50,8 @@ class Renderer final : public System {
   bool screenshot(const std::filesystem::path& path, std::string& error);
   // The frame-time figures, or null when stats are off.
   const FrameStats* frame_stats() const;
+  // The same, for the caller to add the steps it times itself (the planner, the world's frame).
+  FrameStats* frame_stats();
   // The frame-time figures start over (nothing when stats are off).
   void restart_frame_stats();
   // Draw calls issued for the last frame (a budget figure for tests and benchmarks).

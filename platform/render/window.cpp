@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include "base/log.h"
+#include "platform/render/raster_threads.h"
 
 namespace sky {
 
@@ -41,6 +42,8 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string
             std::to_string(settings.height);
     return nullptr;
   }
+  // The driver reads its thread count when the video system opens the display.
+  choose_raster_threads();
   // SDL counts subsystem starts, so the audio and input backends may start SDL on their own as well.
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot start the video system: ") + SDL_GetError();

@@ -53,5 +53,42 @@ TEST(FrameStats, FrameDoneMeasuresBetweenMarks) {
   EXPECT_GE(s.frame_median_ms, 0.0);
 }
 
+TEST(FrameStats, StepsAreMeansOverMeasuredFramesAndLogicIsTheWorldLessTheRenderer) {
+  FrameStats stats;
+  for (size_t i = 0; i < FrameStats::k_warm_up_frames; ++i) {
+    stats.add_step(FrameStep::world, 1.0);  // warm-up steps are left out too
+    stats.add_draws(1000, 1000000);
+    stats.record(1.0, 1.0);
+  }
+  for (int i = 0; i < 4; ++i) {
+    stats.add_step(FrameStep::planner, 0.0005);
+    stats.add_step(FrameStep::world, 0.004);
+    stats.add_step(FrameStep::gather, 0.0002);
+    stats.add_step(FrameStep::submit, 0.001);
+    stats.add_step(FrameStep::present, 0.0018);
+    stats.add_draws(90, 4500);
+    stats.record(0.005, 0.01);
+  }
+  FrameStatsSummary s = stats.summary();
+  EXPECT_NEAR(s.planner_ms, 0.5, 1e-9);
+  EXPECT_NEAR(s.logic_ms, 1.0, 1e-9);
+  EXPECT_NEAR(s.gather_ms, 0.2, 1e-9);
+  EXPECT_NEAR(s.submit_ms, 1.0, 1e-9);
+  EXPECT_NEAR(s.present_ms, 1.8, 1e-9);
+  EXPECT_NEAR(s.draws, 90.0, 1e-9);
+  EXPECT_NEAR(s.triangles, 4500.0, 1e-9);
+  std::ostringstream out;
+  stats.print(out);
+  EXPECT_NE(out.str().find("\"logic_ms\": 1.0000"), std::string::npos) << out.str();
+
+  stats.restart();
+  stats.add_step(FrameStep::submit, 0.002);
+  stats.record(0.005, 0.01);
+  s = stats.summary();
+  EXPECT_NEAR(s.submit_ms, 2.0, 1e-9);
+  EXPECT_EQ(s.planner_ms, 0.0);
+  EXPECT_EQ(s.logic_ms, 0.0);  // never below zero, even with no world step timed
+}
+
 }  // namespace
 }  // namespace sky
