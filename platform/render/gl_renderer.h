@@ -91,6 +91,7 @@ struct Renderer::Gl {
     float distance;
     glm::vec3 centre, across, along;  // across and along: half the patch's width and depth
     glm::vec4 color;                  // premultiplied
+    glm::vec4 uv;                     // the atlas cell, mirrored where u runs backwards
   };
 
   // How a UI quad is filled. A software rasterizer pays dearly for every texel it filters, so quads whose

@@ -30,8 +30,10 @@ void choose_raster_threads() {
 std::string raster_threads_note(const std::string& renderer) {
   const char* value = std::getenv(k_variable);
   if (renderer.find("llvmpipe") == std::string::npos || !value) return "";
-  return std::string("renderer: the software rasterizer draws with ") + value + " threads (" + k_variable + ", " +
-         (g_chosen_here ? "the game's default for " + std::to_string(machine_cores()) + " cores" : "as the environment sets it") +
+  return std::string("renderer: the software rasterizer draws with ") + value + " threads (" + k_variable +
+         ", " +
+         (g_chosen_here ? "the game's default for " + std::to_string(machine_cores()) + " cores"
+                        : "as the environment sets it") +
          ")";
 }
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "engine/game_object.h"
 #include "platform/render/cloud_puff.h"
@@ -177,15 +178,18 @@ void Renderer::Gl::build_puffs(const std::array<glm::vec4, 6>& planes) {
     const float distance = glm::length(centre - eye);
     if (distance - radius > look.fog_end || !sphere_visible(planes, centre, radius)) continue;
     const CloudPuffSettings& s = puff->settings();
-    puff_patches.push_back({distance, centre, across, along, premultiplied(glm::vec4(s.color, s.alpha))});
+    // Two cloud shapes, each either way round, chosen by where the patch lies so it keeps its shape.
+    const int variant = static_cast<int>(std::floor(centre.x * 0.37f + centre.z * 0.61f)) & 3;
+    glm::vec4 uv = gl::cell_uv(variant < 2 ? gl::k_cloud_cell : gl::k_cloud_cell_2);
+    if (variant % 2) std::swap(uv.x, uv.z);
+    puff_patches.push_back({distance, centre, across, along, premultiplied(glm::vec4(s.color, s.alpha)), uv});
   }
   // Blended over one another, so the furthest go first.
   std::sort(puff_patches.begin(), puff_patches.end(),
             [](const PuffPatch& a, const PuffPatch& b) { return a.distance > b.distance; });
-  const glm::vec4 uv = gl::cell_uv(gl::k_cloud_cell);
   for (const PuffPatch& p : puff_patches)
     sprite_quad(p.centre - p.across - p.along, p.centre + p.across - p.along, p.centre + p.across + p.along,
-                p.centre - p.across + p.along, uv, p.color);
+                p.centre - p.across + p.along, p.uv, p.color);
 }
 
 void Renderer::Gl::build_trails(double time) {

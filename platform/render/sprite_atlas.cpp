@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace sky::gl {
 
@@ -50,11 +51,35 @@ std::vector<uint8_t> build_atlas() {
     put(x, y, glm::vec3(1), glm::smoothstep(0.0f, 0.6f, 1 - std::abs(p.x)));
   });
   each(k_solid_cell, [&](int x, int y, glm::vec2) { put(x, y, glm::vec3(1), 1.0f); });
-  // A cloud patch: a full middle that thins out towards the rim, a touch brighter towards the far side.
-  each(k_cloud_cell, [&](int x, int y, glm::vec2 p) {
-    const float r = glm::length(p);
-    put(x, y, glm::vec3(0.9f + 0.1f * p.y), 1.0f - glm::smoothstep(0.6f, 1.0f, r));
-  });
+  // Clouds: a few round lumps merged softly, thick in the middle and thinning out with no edge to see;
+  // each lump is lit at its top (the patch's far side), with the hollows between them a little shaded.
+  struct Lump {
+    glm::vec2 centre;
+    float radius;
+  };
+  const auto paint_cloud = [&](const glm::ivec4& cell, std::initializer_list<Lump> lumps) {
+    each(cell, [&](int x, int y, glm::vec2 p) {
+      float clear = 1.0f, lit = 0.0f;
+      for (const Lump& lump : lumps) {
+        const float r = glm::length(p - lump.centre) / lump.radius;
+        const float d = r >= 1.0f ? 0.0f : (1.0f - r * r) * (1.0f - r * r);
+        clear *= 1.0f - d;
+        lit = std::max(lit, d * glm::clamp(0.6f + 0.6f * (p.y - lump.centre.y) / lump.radius, 0.0f, 1.0f));
+      }
+      const float density = 1.0f - clear;
+      put(x, y, glm::vec3(0.85f + 0.17f * lit + 0.05f * p.y), glm::smoothstep(0.0f, 0.7f, density));
+    });
+  };
+  paint_cloud(k_cloud_cell, {{{0.0f, 0.0f}, 0.62f},
+                             {{-0.45f, -0.12f}, 0.5f},
+                             {{0.42f, -0.08f}, 0.52f},
+                             {{0.15f, 0.3f}, 0.5f},
+                             {{-0.25f, 0.28f}, 0.42f}});
+  paint_cloud(k_cloud_cell_2, {{{0.0f, 0.05f}, 0.58f},
+                               {{-0.5f, 0.0f}, 0.45f},
+                               {{0.5f, -0.15f}, 0.45f},
+                               {{0.3f, 0.35f}, 0.4f},
+                               {{-0.2f, -0.35f}, 0.42f}});
   return rgba;
 }
 

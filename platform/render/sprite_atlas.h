@@ -1,7 +1,7 @@
 #pragma once
 // The sprites' one texture, painted on the CPU: a soft disc (blob shadows, sparks), a little shaded ball
-// (burst pieces), a soft band (trails), solid paper (confetti) and a cloud patch, each in a cell of its
-// own. Premultiplied RGBA. It makes no GL object: the renderer uploads the pixels.
+// (burst pieces), a soft band (trails), solid paper (confetti) and two soft clouds of a few round lumps
+// each, in a cell of its own. Premultiplied RGBA. It makes no GL object: the renderer uploads the pixels.
 #include <glm/glm.hpp>
 
 #include <cstdint>
@@ -17,6 +17,7 @@ inline constexpr glm::ivec4 k_piece_cell{64, 0, 64, 64};
 inline constexpr glm::ivec4 k_band_cell{0, 64, 64, 64};
 inline constexpr glm::ivec4 k_solid_cell{64, 64, 64, 64};
 inline constexpr glm::ivec4 k_cloud_cell{128, 0, 64, 64};
+inline constexpr glm::ivec4 k_cloud_cell_2{128, 64, 64, 64};
 
 // Texture coordinates of a cell, pulled in by a texel so linear filtering never reads a neighbour.
 glm::vec4 cell_uv(const glm::ivec4& cell);

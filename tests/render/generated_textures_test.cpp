@@ -31,7 +31,7 @@ TEST(SpriteAtlas, IsPremultipliedWithEachShapeInItsCell) {
   };
   for (const Case& c : {Case{"disc", k_disc_cell, 0, 255}, Case{"piece", k_piece_cell, 0, 255},
                         Case{"band", k_band_cell, 0, 255}, Case{"solid", k_solid_cell, 255, 255},
-                        Case{"cloud", k_cloud_cell, 0, 255}}) {
+                        Case{"cloud", k_cloud_cell, 0, 255}, Case{"cloud 2", k_cloud_cell_2, 0, 255}}) {
     SCOPED_TRACE(c.name);
     const int right = c.cell.x + c.cell.z - 1, bottom = c.cell.y + c.cell.w - 1;
     for (const auto& [x, y] : {std::pair{c.cell.x, c.cell.y}, std::pair{right, c.cell.y},
