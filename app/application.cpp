@@ -27,6 +27,7 @@
 #include "platform/prefs/memory_pref_store.h"
 #include "platform/prefs/open_pref_store.h"
 #include "platform/render/demo_scene.h"
+#include "platform/render/dynamic_resolution.h"
 #include "platform/render/frame_stats.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
@@ -113,6 +114,10 @@ bool Application::open_window() {
   if (!options_.uncapped && !options_.fixed_dt && !loop_follows_display())
     pacer_ = std::make_unique<FramePacer>(
         FramePacerDesc{.vsync = window_->vsync(), .display_hz = window_->refresh_hz()});
+  // Where frames follow the display (the browser), a frame that takes too long shows in the frame times,
+  // and the 3D scene is drawn smaller until frames keep up again.
+  if (!options_.uncapped && !options_.fixed_dt && loop_follows_display())
+    dynamic_resolution_ = std::make_unique<DynamicResolution>();
   renderer_->set_ui_draw_list(&ui_->draw_list());
   world_->services().renderer = renderer_.get();
   world_->add_system(*renderer_);
@@ -178,7 +183,9 @@ void Application::run_frame() {
   };
   if (bot_steering_) timed(FrameStep::planner, [&] { bot_steering_->before_frame(); });
   if (run_stats_) run_stats_->frame_begin();
-  timed(FrameStep::world, [&] { world_->frame(next_frame_seconds()); });
+  const double frame_seconds = next_frame_seconds();
+  follow_graphics_quality(frame_seconds);
+  timed(FrameStep::world, [&] { world_->frame(frame_seconds); });
   prefs_->retry_pending();
   if (run_stats_) run_stats_->frame_done();
   // Probing the system's sound drivers takes about a tenth of a second; the first frame (the loading
@@ -187,6 +194,15 @@ void Application::run_frame() {
   follow_pause_state();
   follow_window_size();
   pace();
+}
+
+void Application::follow_graphics_quality(double frame_seconds) {
+  if (!renderer_) return;
+  // The stored choice's scales: 0 follows the frame rate (where it can be read), else fixed.
+  constexpr float k_fixed_scales[] = {1.0f, 1.0f, 0.75f, 0.5f};
+  const int quality = prefs_->get_int(k_graphics_quality, 0);
+  if (quality > 0 && quality <= 3) return renderer_->set_scene_scale(k_fixed_scales[quality]);
+  renderer_->set_scene_scale(dynamic_resolution_ ? dynamic_resolution_->frame(frame_seconds) : 1.0f);
 }
 
 void Application::pace() {

@@ -27,6 +27,7 @@ class Autopilot;
 class ScenarioRunner;
 class RunStats;
 class FramePacer;
+class DynamicResolution;
 
 class Application final {
  public:
@@ -69,6 +70,8 @@ class Application final {
   void open_audio();
   // Sleeps until the next frame is due, where the window's frames are paced.
   void pace();
+  // The scale the 3D scene is drawn at: the stored graphics quality, fixed or following the frame times.
+  void follow_graphics_quality(double frame_seconds);
   // One iteration of the loop this run wants (a scenario's, the autopilot's or the player's); false
   // when the run is over.
   std::function<bool()> loop_step(std::vector<ScenarioCommand> scenario);
@@ -90,10 +93,11 @@ class Application final {
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<World> world_;
   std::unique_ptr<BotSteering> bot_steering_;
-  std::unique_ptr<RunStats> run_stats_;       // with --stats
-  std::unique_ptr<FramePacer> pacer_;         // a window on the wall clock, unless --uncapped
-  std::unique_ptr<ScenarioRunner> scenario_;  // with --scenario
-  std::unique_ptr<Autopilot> autopilot_;      // with --bot
+  std::unique_ptr<RunStats> run_stats_;                    // with --stats
+  std::unique_ptr<FramePacer> pacer_;                      // a window on the wall clock, unless --uncapped
+  std::unique_ptr<DynamicResolution> dynamic_resolution_;  // where frames follow the display
+  std::unique_ptr<ScenarioRunner> scenario_;               // with --scenario
+  std::unique_ptr<Autopilot> autopilot_;                   // with --bot
   double last_frame_clock_ = -1.0;
   bool in_background_ = false;
 };

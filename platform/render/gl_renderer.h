@@ -143,9 +143,12 @@ struct Renderer::Gl {
   size_t ui_capacity = 0;
   GLuint sky_vao = 0;
   GLuint atlas = 0, white = 0, clouds = 0;
-  // The multisampled target of the 3D scene; resolved into the window before the UI is drawn.
+  // The 3D scene's own target, multisampled or scaled; resolved into the window before the UI is drawn.
   GLuint scene_fbo = 0, scene_color = 0, scene_depth = 0;
   glm::ivec2 scene_size{0};
+  GLsizei scene_samples = 0;
+  float scene_scale = 1.0f;      // of the surface's width and height
+  bool scaling_refused = false;  // the driver would not make a scaled target
   bool single_sampled = false;
   // The 3D scene's programs and textures, made by prepare_scene; until then its generated textures
   // paint on other threads.
@@ -196,9 +199,11 @@ struct Renderer::Gl {
   // Makes the 3D scene's programs and textures the first time; false, with a warning, if that failed.
   bool prepare_scene();
   bool make_scene_resources(std::string& error);
-  // Makes the multisampled scene target match the surface; false when drawing straight to the window.
-  bool scene_target(glm::ivec2 size);
-  void make_multisampled_target(glm::ivec2 size, GLsizei samples, GLenum color_format);
+  // Makes the scene's own target for a scene of `size` in a surface of `drawable`: multisampled at full
+  // size (where the driver has it), single-sampled when scaled; false when drawing straight to the window.
+  bool scene_target(glm::ivec2 size, glm::ivec2 drawable);
+  bool scaled_target(glm::ivec2 size);
+  void make_scene_target(glm::ivec2 size, GLsizei samples);
   void drop_scene_target();
   static Program make_program(const char* vs, const char* fs, std::string& error);
 
@@ -240,14 +245,14 @@ struct Renderer::Gl {
   void draw();
   // Shows the drawn frame (and with stats, finishes its GPU work and marks the frame's end).
   void present();
-  void clear_target(bool multisampled, glm::ivec2 drawable);
+  void clear_target(bool own_target, glm::ivec2 size);
   void set_frame_uniforms();
   void draw_scenery();
   void draw_sky();
   void draw_shadows();
   void draw_glossy_and_transparent();
   void draw_effects();
-  void resolve_scene(glm::ivec2 drawable);
+  void resolve_scene(glm::ivec2 size, glm::ivec2 drawable);
   void draw_ui();
   void use_sprite_state();
   // Draws the items lit by one of the two mesh programs; `any` draws every item, switching as needed.

@@ -242,11 +242,15 @@ void Renderer::Gl::drop_scene_target() {
   glDeleteRenderbuffers(static_cast<GLsizei>(buffers.size()), buffers.data());
   scene_fbo = scene_color = scene_depth = 0;
   scene_size = glm::ivec2(0);
+  scene_samples = 0;
 }
 
-bool Renderer::Gl::scene_target(glm::ivec2 size) {
-  if (window.multisample() == Multisample::off || single_sampled || size.x <= 0 || size.y <= 0) return false;
-  if (scene_fbo && scene_size == size) return true;
+bool Renderer::Gl::scene_target(glm::ivec2 size, glm::ivec2 drawable) {
+  if (size.x <= 0 || size.y <= 0) return false;
+  // Below full size the scene is drawn single-sampled: a multisampled target resolves only at its own size.
+  if (size != drawable) return scaled_target(size);
+  if (window.multisample() == Multisample::off || single_sampled) return false;
+  if (scene_fbo && scene_size == size && scene_samples > 0) return true;
   drop_scene_target();
   if (window.multisample() == Multisample::automatic && software) {
     log_debug("renderer: a software rasterizer; one sample a pixel, silhouettes smoothed in the shader");
@@ -255,13 +259,8 @@ bool Renderer::Gl::scene_target(glm::ivec2 size) {
   }
   GLint max_samples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
-  // A resolving blit wants the same format on both sides, so the target copies the surface's alpha.
-  GLint alpha_bits = 0;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE,
-                                        &alpha_bits);
   const GLsizei samples = std::min<GLint>(4, max_samples);
-  if (samples >= 2) make_multisampled_target(size, samples, alpha_bits > 0 ? GL_RGBA8 : GL_RGB8);
+  if (samples >= 2) make_scene_target(size, samples);
   if (samples < 2 || glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE ||
       glGetError() != GL_NO_ERROR) {
     log_warning("renderer: no multisampled target here; drawing without multisampling");
@@ -271,14 +270,34 @@ bool Renderer::Gl::scene_target(glm::ivec2 size) {
     return false;
   }
   log_debug("renderer: the 3D scene is drawn with " + std::to_string(samples) + "x multisampling");
-  scene_size = size;
   return true;
 }
 
-void Renderer::Gl::make_multisampled_target(glm::ivec2 size, GLsizei samples, GLenum color_format) {
+bool Renderer::Gl::scaled_target(glm::ivec2 size) {
+  if (scaling_refused) return false;
+  if (scene_fbo && scene_size == size && scene_samples == 0) return true;
+  drop_scene_target();
+  make_scene_target(size, 0);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE && glGetError() == GL_NO_ERROR)
+    return true;
+  log_warning("renderer: no target for the 3D scene at " + std::to_string(size.x) + "x" +
+              std::to_string(size.y) + "; drawing it at full size from now on");
+  scaling_refused = true;
+  drop_scene_target();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return false;
+}
+
+void Renderer::Gl::make_scene_target(glm::ivec2 size, GLsizei samples) {
+  // A resolving blit wants the same format on both sides, so the target copies the surface's alpha.
+  GLint alpha_bits = 0;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE,
+                                        &alpha_bits);
   glGenRenderbuffers(1, &scene_color);
   glBindRenderbuffer(GL_RENDERBUFFER, scene_color);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, color_format, size.x, size.y);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, alpha_bits > 0 ? GL_RGBA8 : GL_RGB8, size.x,
+                                   size.y);
   glGenRenderbuffers(1, &scene_depth);
   glBindRenderbuffer(GL_RENDERBUFFER, scene_depth);
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT16, size.x, size.y);
@@ -286,6 +305,8 @@ void Renderer::Gl::make_multisampled_target(glm::ivec2 size, GLsizei samples, GL
   glBindFramebuffer(GL_FRAMEBUFFER, scene_fbo);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scene_color);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scene_depth);
+  scene_size = size;
+  scene_samples = samples;
 }
 
 }  // namespace sky

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -75,8 +76,10 @@ void Renderer::Gl::draw() {
   draw_calls = 0;
   triangles = 0;
   const glm::ivec2 drawable = window.drawable_size();
-  const bool multisampled = has_camera && scene_target(drawable);
-  clear_target(multisampled, drawable);
+  const glm::ivec2 scene =
+      scene_scale < 1.0f ? glm::max(glm::ivec2(glm::vec2(drawable) * scene_scale + 0.5f), 1) : drawable;
+  const bool own_target = has_camera && scene_target(scene, drawable);
+  clear_target(own_target, own_target ? scene_size : drawable);
   if (has_camera) {
     set_frame_uniforms();
     // Flat opaque meshes first, so the sky behind them and the sprites over them are mostly rejected by
@@ -91,15 +94,15 @@ void Renderer::Gl::draw() {
     draw_glossy_and_transparent();
     draw_effects();
   }
-  if (multisampled) resolve_scene(drawable);
+  if (own_target) resolve_scene(scene_size, drawable);
   if (!ui_batches.empty()) draw_ui();
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
 }
 
-void Renderer::Gl::clear_target(bool multisampled, glm::ivec2 drawable) {
-  glBindFramebuffer(GL_FRAMEBUFFER, multisampled ? scene_fbo : 0);
-  glViewport(0, 0, drawable.x, drawable.y);
+void Renderer::Gl::clear_target(bool own_target, glm::ivec2 size) {
+  glBindFramebuffer(GL_FRAMEBUFFER, own_target ? scene_fbo : 0);
+  glViewport(0, 0, size.x, size.y);
   glDepthMask(GL_TRUE);
   glClearColor(0.08f, 0.1f, 0.18f, 1.0f);
   // With a camera the sky covers every pixel, so only depth needs clearing.
@@ -200,15 +203,16 @@ void Renderer::Gl::use_sprite_state() {
   glBindTexture(GL_TEXTURE_2D, atlas);
 }
 
-void Renderer::Gl::resolve_scene(glm::ivec2 drawable) {
+void Renderer::Gl::resolve_scene(glm::ivec2 size, glm::ivec2 drawable) {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, drawable.x, drawable.y, 0, 0, drawable.x, drawable.y, GL_COLOR_BUFFER_BIT,
-                    GL_NEAREST);
+  glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, drawable.x, drawable.y, GL_COLOR_BUFFER_BIT,
+                    size == drawable ? GL_NEAREST : GL_LINEAR);
   // Nothing of the target is needed after the resolve; saying so spares a tiled GPU writing it back.
   const std::array<GLenum, 2> spent{GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT};
   glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLsizei>(spent.size()), spent.data());
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, drawable.x, drawable.y);
 }
 
 void Renderer::Gl::draw_ui() {
@@ -317,6 +321,19 @@ void Renderer::Gl::present() {
   if (!stats) return;
   glFinish();
   stats->frame_done();
+}
+
+void Renderer::set_scene_scale(float scale) {
+  scale = std::clamp(scale, 0.1f, 1.0f);
+  if (scale == gl_->scene_scale) return;
+  log_debug("renderer: the 3D scene is drawn at " +
+            std::to_string(static_cast<int>(std::lround(scale * 100))) +
+            " % of the window's width and height");
+  gl_->scene_scale = scale;
+}
+
+float Renderer::scene_scale() const {
+  return gl_->scene_scale;
 }
 
 void Renderer::set_ui_draw_list(const UiDrawList* list) {

@@ -43,6 +43,11 @@ class Renderer final : public System {
 
   // Draws the world's current state and shows it.
   void render(World& world) override;
+  // The 3D scene is drawn at this share of the window's width and height (clamped to 0.1 to 1) and
+  // stretched over it, smoothed; the UI stays at full size. 1 draws it at full size, multisampled where
+  // the driver offers that.
+  void set_scene_scale(float scale);
+  float scene_scale() const;
   // The quads drawn over the scene each frame; the list must outlive its use (null: no UI).
   void set_ui_draw_list(const UiDrawList* list);
   // Writes the last rendered frame as a PNG (through a temporary file, so a failed write leaves no half

@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "engine/world.h"
 #include "platform/render/camera.h"
@@ -127,6 +128,34 @@ TEST_F(RenderSmoke, ShowcaseShowsSkyAndBallWhereTheCameraPutsThem) {
   EXPECT_GT(probe.r, probe.g + 80);
   // The left ball is on the left half of the screen: +x is to the right.
   EXPECT_LT(on_screen.x, image.width / 2);
+}
+
+TEST_F(RenderSmoke, AScaledSceneKeepsItsPictureWhileTheUiStaysSharp) {
+  build_demo_scene(world_);
+  UiDrawList list;
+  list.quads.push_back({.rect = {101, 601, 137, 139}, .color = {1, 1, 1, 1}});  // edges off the half grid
+  renderer_->set_ui_draw_list(&list);
+  for (int i = 0; i < 5; ++i) world_.frame(1.0 / 60.0);
+  const Image full = shoot("full.png");
+  renderer_->set_scene_scale(0.5f);
+  EXPECT_EQ(renderer_->scene_scale(), 0.5f);
+  world_.frame(1.0 / 60.0);
+  const Image half = shoot("half.png");
+  ASSERT_EQ(half.width, 540);
+  ASSERT_EQ(half.height, 960);
+
+  // The scene is where it was, only softer: every probe away from an edge keeps its colour.
+  const Camera* camera = world_.find(k_demo_camera)->get<Camera>();
+  const glm::vec3 ball =
+      camera->world_to_screen(world_.find(k_demo_left_ball)->position(), glm::vec2(540, 960));
+  for (const auto& [x, y] :
+       {std::pair{4, 2}, std::pair{535, 2}, std::pair{static_cast<int>(ball.x), static_cast<int>(ball.y)}})
+    EXPECT_LE(distance(half.at(x, y), full.at(x, y)), 24) << x << ", " << y << ": " << str(half.at(x, y));
+  // The UI quad's edges fall on the window's own pixels: white to its last pixel, scene just beyond.
+  for (const auto& [x, y] : {std::pair{101, 601}, std::pair{237, 739}})
+    EXPECT_EQ(half.at(x, y), glm::ivec3(255, 255, 255)) << x << ", " << y;
+  for (const auto& [x, y] : {std::pair{100, 650}, std::pair{238, 650}})
+    EXPECT_GT(distance(half.at(x, y), glm::ivec3(255, 255, 255)), 60) << x << ", " << y;
 }
 
 TEST_F(RenderSmoke, UiQuadsDrawOverTheSceneInOrderAndBlend) {
