@@ -111,7 +111,8 @@ TEST(Scenario, AStoredLevelSurvivesTheProcess) {
   for (const char* field :
        {"frame", "time", "scene", "flags", "counters", "prefs", "panels", "player", "ads", "log"})
     EXPECT_TRUE(state.contains(field)) << field;
-  EXPECT_EQ(state["prefs"].size(), 16u);
+  EXPECT_EQ(state["prefs"].size(), 17u) << "the game's sixteen keys and graphics_quality";
+  EXPECT_TRUE(state["prefs"]["graphics_quality"].is_null());
   EXPECT_EQ(state["prefs"]["last_played_level"], 7);
 
   run = sandbox.run_scenario("frames 2\ndump\n");

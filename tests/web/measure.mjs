@@ -4,8 +4,9 @@
 // - first frame, milliseconds after navigation from 127.0.0.1: cold (a fresh profile, nothing cached or
 //   compiled) and warm (a reload: the browser's cache answers after asking again);
 // - a run of level 55 steered by the autopilot (scenario level55_run), ten seconds at the browser's own
-//   frame rate, at device pixel ratio 1 and 2: frames a second, and main-thread CPU a frame (the
-//   protocol's TaskDuration over the frames; the GPU process's work is not in it).
+//   frame rate, at device pixel ratio 1, 2 and 3: frames a second, main-thread CPU a frame (the
+//   protocol's TaskDuration over the frames; the GPU process's work is not in it), and the share of the
+//   canvas the 3D scene was drawn at by the end (it follows the frame times; the UI is always full size).
 //   node tests/web/measure.mjs       (scripts/web --measure builds first)
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -45,6 +46,7 @@ async function first_frames(url) {
 async function level_run(url, dpr) {
   const rates = [];
   const cpu = [];
+  const scales = [];
   for (let i = 0; i < runs; ++i) {
     const profile = scratch_profile();
     const browser = await launch(profile.dir);
@@ -63,20 +65,22 @@ async function level_run(url, dpr) {
       const frames = end.frame - start.frame;
       rates.push(frames / (end.time - start.time));
       cpu.push(((busy_at_end - busy_at_start) * 1000) / frames);
+      const changes = [start, end].flatMap((dump) => dump.log).map((line) => line.match(/3D scene is drawn at (\d+) %/)).filter(Boolean);
+      scales.push(changes.length ? Number(changes[changes.length - 1][1]) : 100);
     } finally {
       await browser.close();
       profile.remove();
     }
   }
   console.log(`level 55 run, 540x960 at device pixel ratio ${dpr}: ${median(rates).toFixed(1)} frames a second, ` +
-              `${median(cpu).toFixed(2)} ms of main-thread CPU a frame`);
+              `${median(cpu).toFixed(2)} ms of main-thread CPU a frame, the 3D scene at ${median(scales)} % of the canvas`);
 }
 
 const server = await start_server();
 try {
   download();
   await first_frames(`${server.url}index.html?ads=nofill`);
-  for (const dpr of [1, 2]) await level_run(`${server.url}index.html?scenario=level55_run&level=55&ads=nofill`, dpr);
+  for (const dpr of [1, 2, 3]) await level_run(`${server.url}index.html?scenario=level55_run&level=55&ads=nofill`, dpr);
 } finally {
   server.close();
 }

@@ -2,11 +2,17 @@
 // the game's window (the same context and surface), compiles one small program and fills the window with
 // it for 300 frames, finishing each one, then prints {"peak_rss_mb": N}. That is the part of a rendered
 // run's peak that belongs to the driver and the window, whatever the game draws. It draws no scene.
-// Usage: skyduo_gl_floor [WIDTHxHEIGHT] (default 540x960); SDL_VIDEODRIVER=offscreen runs it without X.
+// With --clear-and-swap SECONDS it is the speed floor instead: for that long it only clears the window and
+// shows it, as fast as the driver lets it (no vsync), then prints {"frames": N, "seconds": S}; no frame
+// of any program in the same window can be made faster.
+// Usage: skyduo_gl_floor [WIDTHxHEIGHT] [--clear-and-swap SECONDS] (default 540x960);
+// SDL_VIDEODRIVER=offscreen runs it without X.
 #include <GLES3/gl3.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "base/log.h"
@@ -33,14 +39,41 @@ GLuint compile(GLenum kind, const char* source) {
   return shader;
 }
 
+// Clears and shows frames for `seconds`; prints how many.
+int clear_and_swap(sky::Window& window, double seconds) {
+  using clock = std::chrono::steady_clock;
+  const clock::time_point start = clock::now();
+  long frames = 0;
+  double elapsed = 0.0;
+  glClearColor(0.3f, 0.5f, 0.9f, 1.0f);
+  while (elapsed < seconds) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    window.swap();
+    ++frames;
+    elapsed = std::chrono::duration<double>(clock::now() - start).count();
+  }
+  std::printf("{\"frames\": %ld, \"seconds\": %.3f}\n", frames, elapsed);
+  return 0;
+}
+
+int usage() {
+  std::fprintf(stderr, "usage: skyduo_gl_floor [WIDTHxHEIGHT] [--clear-and-swap SECONDS]\n");
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   sky::set_log_echo(false);
   sky::WindowSettings settings{.title = "skyduo_gl_floor", .vsync = false};
-  if (argc > 2 || (argc == 2 && std::sscanf(argv[1], "%dx%d", &settings.width, &settings.height) != 2)) {
-    std::fprintf(stderr, "usage: skyduo_gl_floor [WIDTHxHEIGHT]\n");
-    return 2;
+  double swap_seconds = 0.0;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--clear-and-swap") == 0) {
+      if (++i == argc || std::sscanf(argv[i], "%lf", &swap_seconds) != 1 || !(swap_seconds > 0.0))
+        return usage();
+    } else if (std::sscanf(argv[i], "%dx%d", &settings.width, &settings.height) != 2) {
+      return usage();
+    }
   }
   std::string error;
   const auto window = sky::Window::open(settings, error);
@@ -48,6 +81,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "skyduo_gl_floor: %s\n", error.c_str());
     return 1;
   }
+  if (swap_seconds > 0.0) return clear_and_swap(*window, swap_seconds);
   const GLuint program = glCreateProgram();
   glAttachShader(program, compile(GL_VERTEX_SHADER, k_vertex));
   glAttachShader(program, compile(GL_FRAGMENT_SHADER, k_fragment));
