@@ -7,7 +7,7 @@ namespace sky {
 namespace {
 
 // Each step draws about a quarter fewer pixels than the one above it.
-constexpr std::array<float, 7> k_steps{1.0f, 0.87f, 0.75f, 0.66f, 0.58f, 0.5f, 0.35f};
+constexpr std::array<float, 9> k_steps{1.0f, 0.87f, 0.75f, 0.66f, 0.58f, 0.5f, 0.43f, 0.37f, 0.3f};
 constexpr double k_slow = 1.2;   // a window averaging this many periods is too slow
 constexpr double k_calm = 1.08;  // and one within this many is calm
 constexpr double k_stall = 0.25;

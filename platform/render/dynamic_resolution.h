@@ -10,7 +10,9 @@ namespace sky {
 
 struct DynamicResolutionDesc {
   double period = 1.0 / 60.0;  // the display's frame time
-  float floor = 0.5f;          // the smallest scale, of the window's width and height each
+  // The smallest scale, of the window's width and height each: about the page's own size in CSS pixels
+  // on a phone that draws three device pixels to one.
+  float floor = 0.3f;
   float ceiling = 1.0f;
 };
 
