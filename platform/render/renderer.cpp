@@ -87,9 +87,6 @@ void Renderer::Gl::draw() {
     // over a pixel and blend with what is already there.
     draw_scenery();
     draw_sky();
-    // A software rasterizer starts on the sky and the scenery while this thread still bins the rest of
-    // the frame. A tiled GPU would split its pass here instead, so it gets the frame whole.
-    if (software) glFlush();
     draw_shadows();
     draw_glossy_and_transparent();
     draw_effects();
@@ -304,6 +301,8 @@ void Renderer::render(World& world) {
   if (g.unshown) g.present();
   const double presented = clock_seconds(CLOCK_MONOTONIC);
   g.draw();
+  // The whole frame goes to the driver in one piece: a software rasterizer wakes its threads once for it
+  // and draws it while the next frame's logic runs.
   glFlush();
   g.unshown = true;
   // The first frame goes up at once: the loading screen should not wait for a second one.

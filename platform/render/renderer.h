@@ -7,11 +7,10 @@
 // first frame, the loading screen, is shown at once). The 3D scene goes into a 4x multisampled target
 // (where the driver has one) that is resolved into the window before the UI, which needs no multisampling.
 // A UI quad that covers the window opaque hides all drawn before it, which is then left out; sky rows that
-// no cloud reaches skip the cloud texture. On a software rasterizer the frame is flushed once the sky is
-// drawn, so its threads rasterize while the rest is still being drawn. The 3D scene's programs and
-// textures are made on the first frame with a camera or the second frame, whichever comes first, so the
-// loading screen shows sooner; if they cannot be made, a warning says so and only the UI is drawn.
-// One directional light with ambient and a specular highlight; distance fog fades into the sky. Meshes are
+// no cloud reaches skip the cloud texture. Each frame goes to the driver whole, in one flush. The 3D scene's
+// programs and textures are made on the first frame with a camera or the second frame, whichever comes first,
+// so the loading screen shows sooner; if they cannot be made, a warning says so and only the UI is drawn. One
+// directional light with ambient and a specular highlight; distance fog fades into the sky. Meshes are
 // generated once and kept in one buffer; per-frame geometry (trails, particles, clouds, shadows, UI) goes
 // into reused buffers, so a steady frame allocates nothing.
 // It does not simulate: trails and particles advance in their components' own steps. Headless runs make
