@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace sky {
+namespace sky::test {
 namespace {
 
 constexpr double k_period = 1.0 / 60.0;
@@ -51,4 +51,4 @@ TEST(DynamicResolution, StallsAndAFixedRangeAreRespected) {
 }
 
 }  // namespace
-}  // namespace sky
+}  // namespace sky::test

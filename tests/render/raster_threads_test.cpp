@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace sky {
+namespace sky::test {
 namespace {
 
 TEST(RasterThreads, HalfTheCoresBetweenTwoAndSix) {
@@ -31,4 +31,4 @@ TEST(RasterThreads, ThePlayersOwnValueStandsAndOnlyLlvmpipeIsNamed) {
 }
 
 }  // namespace
-}  // namespace sky
+}  // namespace sky::test
