@@ -63,6 +63,28 @@ TEST(Showcase, OpeningTheSoundDevicePrintsNoLinesOfTheSoundLibrary) {
   EXPECT_NE(run.stderr_text.find("audio: "), std::string::npos) << run.stderr_text;
 }
 
+TEST(Showcase, TheStoredGraphicsQualityFixesTheScenesScaleAndTheLogSaysSo) {
+  GameSandbox sandbox;
+  const GameRun run = sandbox.run_rendered(
+      "pref graphics_quality 3\nframes 3\ndump\npref graphics_quality 1\nframes 2\ndump\npref "
+      "graphics_quality 0\n"
+      "frames 2\ndump\n",
+      k_demo);
+  ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
+  ASSERT_EQ(run.json_lines.size(), 3u);
+  const auto logged = [&](size_t dump, const std::string& text) {
+    const auto& log = run.json_lines[dump]["log"];
+    return std::any_of(log.begin(), log.end(), [&](const auto& line) {
+      return line.template get<std::string>().find(text) != std::string::npos;
+    });
+  };
+  EXPECT_TRUE(logged(0, "3D scene is drawn at 50 %")) << run.json_lines[0]["log"];
+  EXPECT_TRUE(logged(1, "3D scene is drawn at 100 %")) << run.json_lines[1]["log"];
+  EXPECT_EQ(run.json_lines[1]["prefs"]["graphics_quality"], 1);
+  // A fixed frame time follows no frame rate: back on automatic, the scene stays at full size.
+  EXPECT_FALSE(logged(2, "3D scene is drawn at")) << run.json_lines[2]["log"];
+}
+
 TEST(Showcase, AHeadlessRunRefusesScreenshots) {
   GameSandbox sandbox;
   const GameRun run = sandbox.run_scenario("screenshot x.png\n", {"--demo"});
