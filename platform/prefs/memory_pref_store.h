@@ -13,6 +13,7 @@ class MemoryPrefStore final : public PrefStore {
  public:
   std::optional<int> find(std::string_view key) override;
   void set_int(std::string_view key, int value) override;
+  void set_ints(std::initializer_list<PrefWrite> writes) override;
 
  private:
   std::map<std::string, int, std::less<>> values_;
