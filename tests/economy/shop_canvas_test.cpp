@@ -119,6 +119,30 @@ TEST_F(ShopCanvasTest, SkinAndThemeBoughtThroughTheButtonsCountDown) {
   EXPECT_EQ(pref(k_game_theme), 2);
 }
 
+// Each of the six items for sale, bought through its button from a balance that covers every price, takes
+// off exactly the number its tag shows.
+TEST_F(ShopCanvasTest, EveryItemTakesExactlyThePriceItsTagShows) {
+  struct Item {
+    const char* page;
+    const char* button;
+  };
+  for (const Item item : {Item{"BallsShop", "Button_01"}, Item{"BallsShop", "Button_02"},
+                          Item{"BallsShop", "Button_03"}, Item{"BallsShop", "Button_04"},
+                          Item{"ColorsShop", "Button_01"}, Item{"ColorsShop", "Button_02"}}) {
+    set(k_jems_value, 1000);
+    open();
+    press(std::string(item.page) == "BallsShop" ? "BallsTab" : "ColorsTab");
+    GameObject& button = on_page(item.page, item.button);
+    GameObject* tag = button.child_named(std::string(item.button) + "Price");
+    ASSERT_NE(tag, nullptr) << item.page << " " << item.button;
+    const int shown_price = std::stoi(tag->child_named(tag->name() + "Text")->get<Text>()->text);
+    button.get<Button>()->click();
+    balances_until([&] { return shown("ShopCloseButton"); });
+    EXPECT_EQ(1000 - pref(k_jems_value), shown_price) << item.page << " " << item.button;
+    shop->set_active(false);
+  }
+}
+
 // A price out of reach is answered: the press buys nothing, and the tag says how many gems are missing
 // for a moment; a price in reach says nothing.
 TEST_F(ShopCanvasTest, APressOnAPriceOutOfReachSaysHowManyGemsAreMissing) {
