@@ -12,6 +12,7 @@
 #include "game/shop/ball_page.h"
 #include "game/shop/colour_page.h"
 #include "game/shop/shop_navigation.h"
+#include "game/shop/unlock_celebration.h"
 #include "game/state/level_rules.h"
 #include "game/state/pref_keys.h"
 #include "game/ui_root/revive_and_gem_offers.h"
@@ -165,6 +166,29 @@ GameObject& preview(World& world, GameObject& card, std::string name, RectDesc r
   return object;
 }
 
+// An item's celebration when it becomes the player's: its preview pops, and a flash and sparks burst out
+// from the preview's centre `at`, over the page after every card so they fly over the neighbours too.
+void unlock_celebration(World& world, GameObject& page, GameObject& card, GameObject& preview, glm::vec2 at,
+                        UnlockCelebrationDesc desc) {
+  GameObject& burst = ui_node(world, page, preview.name() + "Burst", top({0.0f, 0.0f}, at), false);
+  ui_node(world, burst, burst.name() + "Flash", placed({0.5f, 0.5f}, {300.0f, 300.0f}))
+      .add<Image>(ImageDesc{
+          .color = rgba8(255, 240, 190), .sprite = ui_sprite(SpriteKind::circle), .raycast_target = false});
+  constexpr int k_sparks = 16;
+  for (int i = 1; i <= k_sparks; ++i) {
+    const bool gem = i % 2 == 1;
+    const float size = gem ? 76.0f : 34.0f + 8.0f * static_cast<float>(i % 3);
+    ui_node(world, burst, burst.name() + std::to_string(i), placed({0.5f, 0.5f}, {size, size}))
+        .add<Image>(ImageDesc{.color = gem ? k_gem_green : (i % 4 == 0 ? k_white : k_gold),
+                              .sprite = ui_sprite(gem ? SpriteKind::gem : SpriteKind::circle),
+                              .preserve_aspect = true,
+                              .raycast_target = false});
+  }
+  desc.preview = preview.get<RectTransform>();
+  desc.burst = &burst;
+  card.add<UnlockCelebration>(desc);
+}
+
 // The page's own pill under its tab: switching pages moves the highlight with them.
 void tab_highlight(World& world, GameObject& page, float x) {
   face(ui_node(world, page, page.name() + "Tab", top({420.0f, 112.0f}, {x, 360.0f})),
@@ -188,13 +212,15 @@ void build_ball_page(World& world, GameObject& page, GameObject& close) {
   const std::array<const char*, k_skin_count> operations = {"Ball_Default", "Ball_01", "Ball_02", "Ball_03",
                                                             "Ball_04"};
   const glm::vec2 card_size(320.0f, 410.0f);
-  std::array<GameObject*, k_skin_count> buttons{}, markers{}, tags{};
+  std::array<GameObject*, k_skin_count> buttons{}, markers{}, tags{}, cards{}, previews{};
   for (int skin = 0; skin < k_skin_count; ++skin) {
     const std::string id = skin == 0 ? "default" : "0" + std::to_string(skin);
     GameObject& card = ui_node(world, page, "BallCard_" + id, top(card_size, centres[skin]));
     face(card, k_card_face);
-    preview(world, card, "BallPreview_" + id, placed({0.5f, 0.0f}, {250.0f, 250.0f}, {0.0f, 138.0f}),
-            {.skin = skin, .theme = -1});
+    previews[skin] =
+        &preview(world, card, "BallPreview_" + id, placed({0.5f, 0.0f}, {250.0f, 250.0f}, {0.0f, 138.0f}),
+                 {.skin = skin, .theme = -1});
+    cards[skin] = &card;
     add_label(world, card, "BallName_" + id, placed({0.5f, 0.0f}, {300.0f, 60.0f}, {0.0f, 272.0f}),
               {.text = std::string(skin_name(skin)), .font_size = 44.0f});
     const RectDesc button_rect = placed({0.5f, 1.0f}, {272.0f, 96.0f}, {0.0f, -62.0f});
@@ -204,6 +230,12 @@ void build_ball_page(World& world, GameObject& page, GameObject& close) {
                      &tags[skin], k_balls_class, operations[skin], bind_operation(shop, handlers[skin]));
     markers[skin] = &item_marker(world, card, "select_ball_" + id, button_rect);
   }
+  const std::array<std::string_view, k_skin_count> purchased = {"", k_ball_01_purchased, k_ball_02_purchased,
+                                                                k_ball_03_purchased, k_ball_04_purchased};
+  for (int skin = 1; skin < k_skin_count; ++skin)
+    unlock_celebration(world, page, *cards[skin], *previews[skin],
+                       centres[skin] + glm::vec2(0.0f, 138.0f - 205.0f),
+                       {.purchased_key = purchased[skin], .chosen_key = k_game_texture, .number = skin});
   shop.Button_Default = buttons[0];
   shop.Button_01 = buttons[1];
   shop.Button_02 = buttons[2];
@@ -220,6 +252,10 @@ void build_ball_page(World& world, GameObject& page, GameObject& close) {
   shop.ball_04_price_tag = tags[4];
 }
 
+glm::vec2 theme_centre(int theme) {
+  return {540.0f, 590.0f + 275.0f * static_cast<float>(theme)};
+}
+
 void build_color_page(World& world, GameObject& page, GameObject& close) {
   tab_highlight(world, page, 755.0f);
   ColorShopScript& shop = page.add<ColorShopScript>(ColorShopScriptDesc{
@@ -230,14 +266,15 @@ void build_color_page(World& world, GameObject& page, GameObject& close) {
   const std::array<const char*, k_theme_count> blurbs = {"The classic glow", "Cool sky, icy trail",
                                                          "Night blue, gold trail"};
   const glm::vec2 card_size(900.0f, 250.0f);
-  std::array<GameObject*, k_theme_count> buttons{}, markers{}, tags{};
+  std::array<GameObject*, k_theme_count> buttons{}, markers{}, tags{}, cards{}, previews{};
   for (int theme = 0; theme < k_theme_count; ++theme) {
     const std::string id = theme == 0 ? "default" : "0" + std::to_string(theme);
-    GameObject& card = ui_node(world, page, "ThemeCard_" + id,
-                               top(card_size, {540.0f, 590.0f + 275.0f * static_cast<float>(theme)}));
+    GameObject& card = ui_node(world, page, "ThemeCard_" + id, top(card_size, theme_centre(theme)));
     face(card, k_card_face);
-    preview(world, card, "ThemePreview_" + id, placed({0.0f, 0.5f}, {230.0f, 230.0f}, {140.0f, 0.0f}),
-            {.skin = -1, .theme = theme});
+    previews[theme] =
+        &preview(world, card, "ThemePreview_" + id, placed({0.0f, 0.5f}, {230.0f, 230.0f}, {140.0f, 0.0f}),
+                 {.skin = -1, .theme = theme});
+    cards[theme] = &card;
     add_label(world, card, "ThemeName_" + id, placed({0.0f, 0.5f}, {340.0f, 80.0f}, {430.0f, -34.0f}),
               {.text = std::string(theme_name(theme)), .font_size = 66.0f, .align = TextAlign::left});
     add_label(world, card, "ThemeBlurb_" + id, placed({0.0f, 0.5f}, {340.0f, 60.0f}, {430.0f, 40.0f}),
@@ -253,6 +290,12 @@ void build_color_page(World& world, GameObject& page, GameObject& close) {
                      &tags[theme], k_colors_class, operations[theme], bind_operation(shop, handlers[theme]));
     markers[theme] = &item_marker(world, card, "select_theme_" + id, button_rect);
   }
+  for (int theme = 1; theme < k_theme_count; ++theme)
+    unlock_celebration(world, page, *cards[theme], *previews[theme],
+                       theme_centre(theme) + glm::vec2(140.0f - card_size.x * 0.5f, 0.0f),
+                       {.purchased_key = theme == 1 ? k_theme_01_purchased : k_theme_02_purchased,
+                        .chosen_key = k_game_theme,
+                        .number = theme});
   shop.Button_default = buttons[0];
   shop.Button_01 = buttons[1];
   shop.Button_02 = buttons[2];

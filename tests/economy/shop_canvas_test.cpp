@@ -1,6 +1,7 @@
 // The shop as built: tabs switch pages and tab colours, closing brings back the covered outcome panel of
 // the run, the 20-gem offer follows the video's readiness with one request per showing, and a skin and a
 // theme bought through the real buttons count down and then dress the previews.
+#include <algorithm>
 #include <array>
 
 #include "game/scenes/shop_canvas.h"
@@ -126,9 +127,9 @@ TEST_F(ShopCanvasTest, EveryItemTakesExactlyThePriceItsTagShows) {
     const char* page;
     const char* button;
   };
-  for (const Item item : {Item{"BallsShop", "Button_01"}, Item{"BallsShop", "Button_02"},
-                          Item{"BallsShop", "Button_03"}, Item{"BallsShop", "Button_04"},
-                          Item{"ColorsShop", "Button_01"}, Item{"ColorsShop", "Button_02"}}) {
+  for (const Item item :
+       {Item{"BallsShop", "Button_01"}, Item{"BallsShop", "Button_02"}, Item{"BallsShop", "Button_03"},
+        Item{"BallsShop", "Button_04"}, Item{"ColorsShop", "Button_01"}, Item{"ColorsShop", "Button_02"}}) {
     set(k_jems_value, 1000);
     open();
     press(std::string(item.page) == "BallsShop" ? "BallsTab" : "ColorsTab");
@@ -141,6 +142,34 @@ TEST_F(ShopCanvasTest, EveryItemTakesExactlyThePriceItsTagShows) {
     EXPECT_EQ(1000 - pref(k_jems_value), shown_price) << item.page << " " << item.button;
     shop->set_active(false);
   }
+}
+
+// The moment a bought skin is chosen, at the end of its count-down, its card celebrates once: the preview
+// pops and settles, the burst flies and goes. A skin already owned, chosen later, gets no celebration.
+TEST_F(ShopCanvasTest, ABoughtSkinCelebratesOnceWhenItBecomesThePlayers) {
+  set(k_jems_value, 500);
+  set(k_ball_03_purchased, 1);
+  open();
+  GameObject& burst = named("BallPreview_02Burst");
+  const auto& preview = *on_page("BallsShop", "BallPreview_02").get<RectTransform>();
+  on_page("BallsShop", "Button_02").get<Button>()->click();
+  frames(20);
+  EXPECT_FALSE(burst.active_self()) << "not while the price is being taken";
+  balances_until([&] { return shown("ShopCloseButton"); });
+  frames(1);
+  EXPECT_TRUE(burst.active_self());
+  float largest = preview.scale.x;
+  for (int i = 0; i < 20; ++i, frames(1)) largest = std::max(largest, preview.scale.x);
+  EXPECT_GT(largest, 1.3f) << "the preview pops";
+  frames(60);
+  EXPECT_FALSE(burst.active_self());
+  EXPECT_FLOAT_EQ(preview.scale.x, 1.0f);
+
+  on_page("BallsShop", "Button_03").get<Button>()->click();
+  on_page("BallsShop", "Button_02").get<Button>()->click();
+  frames(5);
+  EXPECT_FALSE(named("BallPreview_03Burst").active_self()) << "owned before: no celebration";
+  EXPECT_FALSE(burst.active_self()) << "once only";
 }
 
 // A price out of reach is answered: the press buys nothing, and the tag says how many gems are missing
