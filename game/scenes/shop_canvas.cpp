@@ -4,23 +4,26 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "game/cosmetics/ball_preview.h"
 #include "game/cosmetics/cosmetics_look.h"
 #include "game/cosmetics/theme_image.h"
+#include "game/gems/gem_balance.h"
 #include "game/scenes/ui_style.h"
 #include "game/shop/ball_page.h"
 #include "game/shop/colour_page.h"
+#include "game/shop/shop_goal.h"
 #include "game/shop/shop_navigation.h"
 #include "game/shop/unlock_celebration.h"
 #include "game/state/level_rules.h"
 #include "game/state/pref_keys.h"
 #include "game/ui_root/revive_and_gem_offers.h"
-#include "platform/prefs/pref_store.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/close_fade.h"
 #include "platform/ui/image.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 
 namespace sky {
@@ -38,6 +41,12 @@ constexpr glm::vec2 k_tab_bar_centre{540.0f, 360.0f};
 constexpr glm::vec4 k_card_face = rgba8(255, 255, 255, 46);
 constexpr glm::vec4 k_use_blue = rgba8(118, 184, 245);
 constexpr float k_top_row = 140.0f;
+// Below the grids of cards the rest of the screen, down to the banner's strip, holds the page's goal card
+// and, at the bottom, the video offer; a taller screen spreads them, the goal card centred in its room.
+constexpr float k_below_cards = 1305.0f;
+constexpr float k_offer_y = -k_banner_strip - 110.0f;  // from the bottom
+constexpr float k_offer_hint_y = k_offer_y - 140.0f;
+constexpr float k_goal_room_bottom = -k_offer_hint_y + 40.0f;  // above the hint
 
 RectDesc top(glm::vec2 size, glm::vec2 centre) {
   return placed({0.0f, 0.0f}, size, centre);
@@ -53,11 +62,6 @@ void gem_icon(World& world, GameObject& parent, RectDesc rect) {
                             .sprite = ui_sprite(SpriteKind::gem),
                             .preserve_aspect = true,
                             .raycast_target = false});
-}
-
-int balance(World& world) {
-  PrefStore* prefs = world.services().prefs;
-  return prefs ? prefs->get_int(k_jems_value, 0) : 0;
 }
 
 // A price the balance does not reach reads as out of reach (a greyed tag, the number in a soft red); a
@@ -81,7 +85,7 @@ void answer_unaffordable(World& world, Button& button, GameObject& tag, Text& nu
                  .step = [price, image = Ref<Image>(tag.get<Image>()), number = Ref<Text>(&number),
                           note = Ref<Text>(&note_text),
                           rect = Ref<RectTransform>(tag.get<RectTransform>())](Animator& a, float dt) {
-                   const int short_by = price - balance(a.world());
+                   const int short_by = price - gem_balance(a.world());
                    const float shake = std::max(0.0f, a.get_float("shake") - dt / 1.2f);
                    a.set_float("shake", shake);
                    const bool telling = shake > 0.0f && short_by > 0;
@@ -96,7 +100,7 @@ void answer_unaffordable(World& world, Button& button, GameObject& tag, Text& nu
                          shake > 0.6f ? 14.0f * std::sin(a.time() * 55.0f) * (shake - 0.6f) / 0.4f : 0.0f;
                  }}}});
   button.on_click = [inner = std::move(button.on_click), look = Ref<Animator>(&look), price, &world] {
-    if (look && look->game_object().active_in_hierarchy() && balance(world) < price)
+    if (look && look->game_object().active_in_hierarchy() && gem_balance(world) < price)
       look->set_float("shake", 1.0f);
     if (inner) inner();
   };
@@ -189,6 +193,59 @@ void unlock_celebration(World& world, GameObject& page, GameObject& card, GameOb
   card.add<UnlockCelebration>(desc);
 }
 
+// The page's goal card, in the room between its cards and the video offer: the next item to save for, with
+// its preview, a bar of the balance against its price and what is missing; or, once the page is complete,
+// the chosen look. `looks` are the items' previews, in the order of `items`.
+void build_goal_card(World& world, GameObject& page, std::vector<ShopGoalItem> items,
+                     const std::vector<BallPreviewDesc>& looks, std::string complete_text,
+                     const char* complete_line) {
+  GameObject& room = ui_node(world, page, page.name() + "GoalRoom",
+                             {.anchor_min = {0.5f, 0.0f},
+                              .anchor_max = {0.5f, 1.0f},
+                              .pivot = {0.5f, 0.0f},
+                              .size = {900.0f, -(k_below_cards + k_goal_room_bottom)},
+                              .offset = {0.0f, k_below_cards}});
+  GameObject& card = ui_node(world, room, page.name() + "Goal", placed({0.5f, 0.5f}, {900.0f, 140.0f}));
+  face(card, rgba8(30, 22, 70, 70));
+  const RectDesc look = placed({0.0f, 0.5f}, {124.0f, 124.0f}, {76.0f, 0.0f});
+  for (size_t i = 0; i < items.size(); ++i)
+    items[i].preview = &preview(world, card, card.name() + "Preview" + std::to_string(i), look, looks[i]);
+  GameObject& complete = ui_node(world, card, card.name() + "Complete", fill_parent(), false);
+  preview(world, complete, card.name() + "CompletePreview", look, {});
+  add_label(world, complete, card.name() + "CompleteLine",
+            placed({0.0f, 0.5f}, {600.0f, 50.0f}, {460.0f, 30.0f}),
+            {.text = complete_line,
+             .color = {1.0f, 1.0f, 1.0f, 0.85f},
+             .font_size = 38.0f,
+             .bold = false,
+             .align = TextAlign::left});
+  Text& title =
+      add_label(world, card, card.name() + "Title", placed({0.0f, 0.5f}, {600.0f, 60.0f}, {460.0f, -28.0f}),
+                {.font_size = 48.0f, .align = TextAlign::left});
+  GameObject& progress = ui_node(world, card, card.name() + "Progress", fill_parent());
+  GameObject& bar =
+      ui_node(world, progress, card.name() + "Bar", placed({0.0f, 0.5f}, {520.0f, 34.0f}, {420.0f, 32.0f}));
+  Slider& slider = bar.add<Slider>(SliderDesc{.track_color = {0.1f, 0.06f, 0.3f, 0.45f}, .padding = 5.0f});
+  gem_icon(world, progress, placed({1.0f, 0.5f}, {48.0f, 48.0f}, {-178.0f, 30.0f}));
+  Text& price = add_label(world, progress, card.name() + "Price",
+                          placed({1.0f, 0.5f}, {140.0f, 56.0f}, {-82.0f, 28.0f}),
+                          {.font_size = 46.0f, .align = TextAlign::left});
+  GameObject& words = ui_node(world, progress, card.name() + "Status",
+                              placed({1.0f, 0.5f}, {330.0f, 56.0f}, {-190.0f, -28.0f}));
+  Text& status = words.add<Text>(TextDesc{.font_size = 40.0f, .align = TextAlign::right});
+  Animator& beat = words.add<Animator>(AnimatorDesc{
+      .clips = {{.kind = ClipKind::pulse, .parameter = "ready", .seconds = 0.8f, .amount = 0.08f}}});
+  card.add<ShopGoal>(ShopGoalDesc{.items = std::move(items),
+                                  .complete_text = std::move(complete_text),
+                                  .complete = &complete,
+                                  .title = &title,
+                                  .progress = &progress,
+                                  .bar = &slider,
+                                  .price = &price,
+                                  .status = &status,
+                                  .status_beat = &beat});
+}
+
 // The page's own pill under its tab: switching pages moves the highlight with them.
 void tab_highlight(World& world, GameObject& page, float x) {
   face(ui_node(world, page, page.name() + "Tab", top({420.0f, 112.0f}, {x, 360.0f})),
@@ -236,6 +293,14 @@ void build_ball_page(World& world, GameObject& page, GameObject& close) {
     unlock_celebration(world, page, *cards[skin], *previews[skin],
                        centres[skin] + glm::vec2(0.0f, 138.0f - 205.0f),
                        {.purchased_key = purchased[skin], .chosen_key = k_game_texture, .number = skin});
+  std::vector<ShopGoalItem> goals;
+  std::vector<BallPreviewDesc> looks;
+  for (int skin = 1; skin < k_skin_count; ++skin) {
+    goals.push_back(
+        {.purchased_key = purchased[skin], .price = k_ball_prices[skin - 1], .name = skin_name(skin)});
+    looks.push_back({.skin = skin, .theme = -1});
+  }
+  build_goal_card(world, page, std::move(goals), looks, "ALL BALLS COLLECTED", "Every ball is yours");
   shop.Button_Default = buttons[0];
   shop.Button_01 = buttons[1];
   shop.Button_02 = buttons[2];
@@ -296,6 +361,11 @@ void build_color_page(World& world, GameObject& page, GameObject& close) {
                        {.purchased_key = theme == 1 ? k_theme_01_purchased : k_theme_02_purchased,
                         .chosen_key = k_game_theme,
                         .number = theme});
+  build_goal_card(
+      world, page,
+      {{.purchased_key = k_theme_01_purchased, .price = k_theme_prices[0], .name = theme_name(1)},
+       {.purchased_key = k_theme_02_purchased, .price = k_theme_prices[1], .name = theme_name(2)}},
+      {{.skin = -1, .theme = 1}, {.skin = -1, .theme = 2}}, "ALL COLOURS COLLECTED", "Every colour is yours");
   shop.Button_default = buttons[0];
   shop.Button_01 = buttons[1];
   shop.Button_02 = buttons[2];
@@ -323,12 +393,12 @@ Text& tab(World& world, GameObject& bar, const char* name, const char* label, fl
 // The 20-gem offer: gold and the video icon, like every video offer of the game, with its spinner while no
 // video is ready. Its component joins "UI" after the panels.
 Button& build_offer(World& world, GameObject& shop, GameObject& ui) {
-  add_label(world, shop, "ShopOfferHint", top({900.0f, 70.0f}, {540.0f, 1345.0f}),
+  add_label(world, shop, "ShopOfferHint", placed({0.5f, 1.0f}, {900.0f, 70.0f}, {0.0f, k_offer_hint_y}),
             {.text = "Watch a video, get 20 gems", .font_size = 46.0f, .bold = false});
   GameObject& offer =
       add_button(world, shop,
                  {.name = "GameShop20diamondButton",
-                  .rect = top({640.0f, 180.0f}, {540.0f, 1470.0f}),
+                  .rect = placed({0.5f, 1.0f}, {640.0f, 180.0f}, {0.0f, k_offer_y}),
                   .color = k_gold,
                   .icon = SpriteKind::video,
                   .label = "+20",

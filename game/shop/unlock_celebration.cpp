@@ -11,8 +11,8 @@ namespace sky {
 namespace {
 
 constexpr float k_pi = 3.14159265f;
-constexpr float k_pop_peak = 0.38f;     // extra scale at the top of the pop
-constexpr float k_pop_rise = 0.14f;     // seconds to the top
+constexpr float k_pop_peak = 0.38f;      // extra scale at the top of the pop
+constexpr float k_pop_rise = 0.14f;      // seconds to the top
 constexpr float k_spark_reach = 250.0f;  // reference pixels the farthest spark flies
 
 float ease_out(float x) {

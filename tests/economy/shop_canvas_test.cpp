@@ -3,6 +3,8 @@
 // theme bought through the real buttons count down and then dress the previews.
 #include <algorithm>
 #include <array>
+#include <string_view>
+#include <vector>
 
 #include "game/scenes/shop_canvas.h"
 #include "game/shop/shop_navigation.h"
@@ -170,6 +172,50 @@ TEST_F(ShopCanvasTest, ABoughtSkinCelebratesOnceWhenItBecomesThePlayers) {
   frames(5);
   EXPECT_FALSE(named("BallPreview_03Burst").active_self()) << "owned before: no celebration";
   EXPECT_FALSE(burst.active_self()) << "once only";
+}
+
+// Under the cards each page names the cheapest item still for sale and how far the balance is from it,
+// until every item is owned.
+TEST_F(ShopCanvasTest, TheGoalCardNamesTheNextItemToSaveForUntilThePageIsComplete) {
+  struct Case {
+    const char* page;
+    std::vector<std::string_view> owned;
+    int balance;
+    const char* title;
+    const char* status;  // nullptr: the progress is hidden
+  };
+  const Case cases[] = {
+      {"BallsShop", {}, 0, "NEXT: STRIPES", "NEED 60"},
+      {"BallsShop", {k_ball_01_purchased}, 35, "NEXT: CHECKS", "NEED 55"},
+      {"BallsShop", {k_ball_01_purchased, k_ball_02_purchased}, 120, "NEXT: DOTS", "READY TO BUY"},
+      {"BallsShop",
+       {k_ball_01_purchased, k_ball_02_purchased, k_ball_03_purchased, k_ball_04_purchased},
+       0,
+       "ALL BALLS COLLECTED",
+       nullptr},
+      {"ColorsShop", {}, 100, "NEXT: SKY", "NEED 60"},
+      {"ColorsShop", {k_theme_01_purchased}, 300, "NEXT: MIDNIGHT", "READY TO BUY"},
+      {"ColorsShop", {k_theme_01_purchased, k_theme_02_purchased}, 300, "ALL COLOURS COLLECTED", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    for (std::string_view key : {k_ball_01_purchased, k_ball_02_purchased, k_ball_03_purchased,
+                                 k_ball_04_purchased, k_theme_01_purchased, k_theme_02_purchased})
+      set(key, 0);
+    for (std::string_view key : c.owned) set(key, 1);
+    set(k_jems_value, c.balance);
+    open();
+    press(std::string(c.page) == "BallsShop" ? "BallsTab" : "ColorsTab");
+    frames(1);
+    const std::string goal = std::string(c.page) + "Goal";
+    EXPECT_EQ(text(goal + "Title"), c.title);
+    EXPECT_EQ(shown(goal + "Progress"), c.status != nullptr);
+    EXPECT_EQ(shown(goal + "Complete"), c.status == nullptr);
+    if (c.status) {
+      EXPECT_EQ(text(goal + "Status"), c.status);
+    }
+    shop->set_active(false);
+  }
 }
 
 // A price out of reach is answered: the press buys nothing, and the tag says how many gems are missing
