@@ -27,8 +27,8 @@ struct ShopGoalItem {
 
 struct ShopGoalDesc {
   std::vector<ShopGoalItem> items;
-  std::string complete_text;             // the title once every item is owned
-  GameObject* complete = nullptr;       // shown then: the chosen look and a line under the title
+  std::string complete_text;       // the title once every item is owned
+  GameObject* complete = nullptr;  // shown then: the chosen look and a line under the title
   Text* title = nullptr;
   GameObject* progress = nullptr;  // the bar, the price and the words under it: hidden once complete
   Slider* bar = nullptr;
