@@ -10,6 +10,7 @@
 #include "game/scenes/boot_environment.h"
 #include "game/scenes/game_complete_panel.h"
 #include "game/scenes/game_over_panel.h"
+#include "game/scenes/saving_notice_toast.h"
 #include "game/scenes/shop_canvas.h"
 #include "game/scenes/ui_style.h"
 #include "game/services/boot.h"
@@ -334,6 +335,7 @@ StartCanvasButtonScript& build_ui_root(World& world) {
                                                       .collectDiamondAnimation = shop_canvas.collect,
                                                       .GameShopCloseButton = shop_canvas.close,
                                                       .GameShop20diamondButton = shop_canvas.offer});
+  build_saving_notice(world, ui);
   return root;
 }
 
