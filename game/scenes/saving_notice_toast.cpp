@@ -29,15 +29,16 @@ void build_saving_notice(World& world, GameObject& ui) {
   GameObject& notice = ui_node(world, ui, "SavingNotice", fill_parent());
   notice.add<Canvas>(CanvasDesc{.sort_order = k_saving_notice_layer});
   // Across the top, where only the level badge and the balance sit: nothing of the run is covered.
-  GameObject& toast =
-      ui_node(world, notice, "SavingNoticeToast", placed({0.5f, 0.0f}, {1000.0f, 150.0f}, {0.0f, 115.0f}), false);
+  GameObject& toast = ui_node(world, notice, "SavingNoticeToast",
+                              placed({0.5f, 0.0f}, {1000.0f, 150.0f}, {0.0f, 115.0f}), false);
   toast.add<Image>(ImageDesc{.color = rgba8(30, 22, 70, 235),
                              .sprite = ui_sprite(SpriteKind::rounded_panel),
                              .raycast_target = false});
   toast.add<CanvasGroup>();
-  toast.add<Animator>(AnimatorDesc{
-      .clips = {{.kind = ClipKind::pop_in, .seconds = 0.25f, .from = 0.8f}, fade_at_the_end()}});
-  GameObject& mark = ui_node(world, toast, "SavingNoticeMark", placed({0.0f, 0.5f}, {96.0f, 96.0f}, {85.0f, 0.0f}));
+  toast.add<Animator>(
+      AnimatorDesc{.clips = {{.kind = ClipKind::pop_in, .seconds = 0.25f, .from = 0.8f}, fade_at_the_end()}});
+  GameObject& mark =
+      ui_node(world, toast, "SavingNoticeMark", placed({0.0f, 0.5f}, {96.0f, 96.0f}, {85.0f, 0.0f}));
   add_picture(mark, k_gold, ui_sprite(SpriteKind::circle));
   add_label(world, mark, "SavingNoticeMarkText", fill_parent(),
             {.text = "!", .color = k_ink, .font_size = 76.0f, .effect = TextEffect::none});

@@ -124,9 +124,9 @@ Attempt attempt_open(const fs::path& folder, int wait_ms) {
 std::unique_ptr<PrefStore> open_later(const fs::path& folder, const std::string& problem) {
   SqliteOpenResult saved = SqlitePrefStore::open_read_only(folder / k_file_name, 0);
   const bool holds_saved_values = saved.store != nullptr;
-  report(problem +
-         (holds_saved_values ? "; playing on with the saved preferences" : "; playing on without them") +
-         " and trying again to save");
+  report(problem + (holds_saved_values
+                        ? "; playing on with the saved preferences and trying again to save them"
+                        : "; playing on from the defaults and trying again to open it"));
   auto open = [folder]() -> std::unique_ptr<PrefStore> {
     Attempt attempt = attempt_open(folder, 0);
     if (!attempt.store || !attempt.store->saving()) return nullptr;

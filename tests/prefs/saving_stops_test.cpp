@@ -66,12 +66,15 @@ class InjectedFullDisk {
       .xClose = [](sqlite3_file* f) { return real_methods(f).xClose(real(f)); },
       .xRead = [](sqlite3_file* f, void* data, int amount,
                   sqlite3_int64 offset) { return real_methods(f).xRead(real(f), data, amount, offset); },
-      .xWrite = [](sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
-        return full ? SQLITE_FULL : real_methods(f).xWrite(real(f), data, amount, offset);
-      },
-      .xTruncate = [](sqlite3_file* f, sqlite3_int64 size) { return real_methods(f).xTruncate(real(f), size); },
+      .xWrite =
+          [](sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
+            return full ? SQLITE_FULL : real_methods(f).xWrite(real(f), data, amount, offset);
+          },
+      .xTruncate = [](sqlite3_file* f,
+                      sqlite3_int64 size) { return real_methods(f).xTruncate(real(f), size); },
       .xSync = [](sqlite3_file* f, int flags) { return real_methods(f).xSync(real(f), flags); },
-      .xFileSize = [](sqlite3_file* f, sqlite3_int64* size) { return real_methods(f).xFileSize(real(f), size); },
+      .xFileSize = [](sqlite3_file* f,
+                      sqlite3_int64* size) { return real_methods(f).xFileSize(real(f), size); },
       .xLock = [](sqlite3_file* f, int level) { return real_methods(f).xLock(real(f), level); },
       .xUnlock = [](sqlite3_file* f, int level) { return real_methods(f).xUnlock(real(f), level); },
       .xCheckReservedLock = [](sqlite3_file* f,
@@ -79,9 +82,12 @@ class InjectedFullDisk {
       .xFileControl = [](sqlite3_file* f, int op,
                          void* arg) { return real_methods(f).xFileControl(real(f), op, arg); },
       .xSectorSize = [](sqlite3_file* f) { return real_methods(f).xSectorSize(real(f)); },
-      .xDeviceCharacteristics = [](sqlite3_file* f) { return real_methods(f).xDeviceCharacteristics(real(f)); },
-      .xShmMap = [](sqlite3_file* f, int page, int size, int extend,
-                    void volatile** out) { return real_methods(f).xShmMap(real(f), page, size, extend, out); },
+      .xDeviceCharacteristics =
+          [](sqlite3_file* f) { return real_methods(f).xDeviceCharacteristics(real(f)); },
+      .xShmMap =
+          [](sqlite3_file* f, int page, int size, int extend, void volatile** out) {
+            return real_methods(f).xShmMap(real(f), page, size, extend, out);
+          },
       .xShmLock = [](sqlite3_file* f, int offset, int n,
                      int flags) { return real_methods(f).xShmLock(real(f), offset, n, flags); },
       .xShmBarrier = [](sqlite3_file* f) { real_methods(f).xShmBarrier(real(f)); },
@@ -139,15 +145,16 @@ TEST_F(PrefFolder, AWriteTheDiskRefusesIsKeptTriedAgainAndLandsOnceTheDiskTakesW
   EXPECT_EQ(store->pending_writes(), 0);
   EXPECT_EQ(take_log_lines().size(), 1u) << "and so is its end";
   store.reset();
-  EXPECT_EQ(saved_values(file()), (std::map<std::string, int>{{"jems_value", 320}, {"ball_01_purchased", 1}}));
+  EXPECT_EQ(saved_values(file()),
+            (std::map<std::string, int>{{"jems_value", 320}, {"ball_01_purchased", 1}}));
 }
 
 // The store's opener is where a fault is injected: it fails until the test lets it open a store.
 struct OpenerCase {
   const char* name;
-  bool holds_saved_values;                 // the file could be read at the start
-  std::map<std::string, int> file;         // what the file holds when it opens
-  std::map<std::string, int> after_open;   // what the game reads then
+  bool holds_saved_values;                // the file could be read at the start
+  std::map<std::string, int> file;        // what the file holds when it opens
+  std::map<std::string, int> after_open;  // what the game reads then
 };
 
 void PrintTo(const OpenerCase& c, std::ostream* out) {
@@ -163,10 +170,10 @@ TEST_P(StoreOpenedLater, KeepsTheRunsWritesWithoutWritingDefaultsOverTheSavedVal
     for (const auto& [key, value] : c.file) meanwhile->set_int(key, value);
   std::unique_ptr<MemoryPrefStore> file;  // null while the file cannot be opened
   MemoryPrefStore* file_seen = nullptr;
-  RetryingPrefStore store(RetryingPrefStoreDesc{
-      .open = [&]() -> std::unique_ptr<PrefStore> { return std::move(file); },
-      .meanwhile = std::move(meanwhile),
-      .holds_saved_values = c.holds_saved_values});
+  RetryingPrefStore store(
+      RetryingPrefStoreDesc{.open = [&]() -> std::unique_ptr<PrefStore> { return std::move(file); },
+                            .meanwhile = std::move(meanwhile),
+                            .holds_saved_values = c.holds_saved_values});
 
   // The run starts on what it can read, writes the first level over an absent one, wins 20 gems and turns
   // the sound off.
@@ -204,7 +211,8 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    {{"last_played_level", 9}, {"jems_value", 300}},
                    {{"last_played_level", 9}, {"jems_value", 320}, {"game_sound", 1}}},
-        OpenerCase{"NoFileYet", false, {}, {{"last_played_level", 1}, {"jems_value", 20}, {"game_sound", 1}}}),
+        OpenerCase{
+            "NoFileYet", false, {}, {{"last_played_level", 1}, {"jems_value", 20}, {"game_sound", 1}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Another program holds the store under an exclusive lock (`locking_mode=EXCLUSIVE`) when the game starts,

@@ -31,11 +31,12 @@ const UnreadableCase k_unreadable[] = {
     // Root's file, made by a first start under sudo: no one else may read it.
     {"AnotherUsersFile", [](const fs::path& file) { fs::permissions(file, fs::perms::none); },
      "cannot read it: Permission denied"},
-    {"JournalThatIsAFolder",
-     [](const fs::path& file) { fs::create_directory(file.string() + "-wal"); },
+    {"JournalThatIsAFolder", [](const fs::path& file) { fs::create_directory(file.string() + "-wal"); },
      "its journal prefs.sqlite3-wal is not usable: it is a folder, not a regular file"},
     {"JournalThatIsALink",
-     [](const fs::path& file) { fs::create_symlink(file.parent_path() / "elsewhere", file.string() + "-wal"); },
+     [](const fs::path& file) {
+       fs::create_symlink(file.parent_path() / "elsewhere", file.string() + "-wal");
+     },
      "its journal prefs.sqlite3-wal is not usable: it is a symbolic link, which the game does not follow"},
 };
 
