@@ -5,7 +5,7 @@
 #include "platform/prefs/memory_pref_store.h"
 #include "platform/prefs/pref_store.h"
 
-namespace sky::testing {
+namespace sky::test {
 
 class FailingPrefStore final : public PrefStore {
  public:
@@ -19,4 +19,4 @@ class FailingPrefStore final : public PrefStore {
   MemoryPrefStore values_;
 };
 
-}  // namespace sky::testing
+}  // namespace sky::test

@@ -13,7 +13,7 @@
 #include "tests/faults/killed_run.h"
 #include "tests/prefs/small_disk.h"
 
-namespace sky::testing {
+namespace sky::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -62,11 +62,10 @@ TEST_F(SmallDiskGame, AFullDiskAtTheStartPlaysTheSavedGemsAndCatchesUpOnceSpaceI
 
   // Held still once the notice is read, while space is freed; then the game wins 20 gems and plays on
   // past its next try at opening the store.
-  const KilledRun run =
-      run_and_kill(sandbox_,
-                   std::string(k_booted) + k_notice + output_ahead() + "pref jems_value 320\nframes 70\n" + k_notice +
-                       "dump\n",
-                   {}, {.after_lines = 1, .signal = SIGCONT}, [&] { disk_.free_up(); });
+  const KilledRun run = run_and_kill(sandbox_,
+                                     std::string(k_booted) + k_notice + output_ahead() +
+                                         "pref jems_value 320\nframes 70\n" + k_notice + "dump\n",
+                                     {}, {.after_lines = 1, .signal = SIGCONT}, [&] { disk_.free_up(); });
   ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
   ASSERT_EQ(run.json_lines.size(), 19u) << run.stderr_text;
   EXPECT_TRUE(run.json_lines[0]["activeInHierarchy"].get<bool>()) << "the player is told";
@@ -123,4 +122,4 @@ TEST(LockedStore, OpensOnceLetGoAndNeverWritesTheRunsDefaultsOverTheSavedValues)
 }
 
 }  // namespace
-}  // namespace sky::testing
+}  // namespace sky::test

@@ -9,7 +9,7 @@
 
 #include "tests/faults/killed_run.h"
 
-namespace sky::testing {
+namespace sky::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -77,4 +77,4 @@ TEST(SecondInstance, ALockFileThatIsALinkIsRefusedAndNoGameWrites) {
 }
 
 }  // namespace
-}  // namespace sky::testing
+}  // namespace sky::test

@@ -24,7 +24,7 @@
 namespace sky {
 namespace {
 
-using testing::SmallDisk;
+using test::SmallDisk;
 
 // SQLite's default file system, except that while `full` is set every write to a file fails as on a disk
 // without space: the fault injected at the one place the store meets the disk. Each file wraps the default

@@ -14,7 +14,7 @@
 #include <filesystem>
 #include <string>
 
-namespace sky::testing {
+namespace sky::test {
 
 class SmallDisk {
  public:
@@ -61,4 +61,4 @@ class SmallDisk {
   std::string unavailable_;
 };
 
-}  // namespace sky::testing
+}  // namespace sky::test

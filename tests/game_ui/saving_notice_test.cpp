@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "game/scenes/boot_scene.h"
-#include "game/services/boot.h"
+#include "game/services/loading_screen.h"
 #include "game/services/saving_notice.h"
 #include "platform/ui/ui.h"
 #include "tests/doubles/failing_pref_store.h"
 #include "tests/game_ui/fixture.h"
 
-namespace sky::testing {
+namespace sky::test {
 namespace {
 
 class SavingNoticeTest : public GameUiTest {
@@ -72,4 +72,4 @@ TEST_F(SavingNoticeFromTheStart, ShowsWhenTheLoadingScreenEnds) {
 }
 
 }  // namespace
-}  // namespace sky::testing
+}  // namespace sky::test
