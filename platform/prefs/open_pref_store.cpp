@@ -103,7 +103,7 @@ Attempt attempt_open(const fs::path& folder, int wait_ms) {
   const std::string unusable =
       "preference file " + file.string() + " cannot be used (" + opened.problem + ")";
   if (opened.failure == SqliteOpenFailure::refused) return without_saving(unusable);
-  if (opened.failure == SqliteOpenFailure::for_now) return {.problem = unusable};
+  if (opened.failure != SqliteOpenFailure::damaged) return {.problem = unusable};
 
   fs::path aside;
   std::string error;

@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <memory>
@@ -187,13 +186,6 @@ std::string inspect(sqlite3* db, SqliteOpenFailure& kind) {
   return {};
 }
 
-bool has_sqlite_header(const std::filesystem::path& file) {
-  static constexpr char k_magic[] = "SQLite format 3";  // with its terminating zero, the first 16 bytes
-  char head[sizeof k_magic] = {};
-  std::ifstream(file, std::ios::binary).read(head, sizeof head);
-  return std::memcmp(head, k_magic, sizeof k_magic) == 0;
-}
-
 std::string errno_text(const std::string& what) {
   return what + ": " + std::generic_category().message(errno);
 }
@@ -236,7 +228,8 @@ std::string inspect(const std::filesystem::path& file, int wait_ms, SqliteOpenFa
 // connection that may write can roll back; a read-only check would find the store locked for good.
 // Anything but a database is left as it is, journal and all, to be set aside.
 void roll_back_hot_journal(const std::filesystem::path& file, int wait_ms) {
-  if (!name_taken(file.string() + "-journal") || !has_sqlite_header(file)) return;
+  SqliteOpenFailure kind = SqliteOpenFailure::none;
+  if (!name_taken(file.string() + "-journal") || !check_header(file, kind).empty()) return;
   int code = SQLITE_OK;
   Connection db = connect(file, SQLITE_OPEN_READWRITE, wait_ms, code);
   if (code == SQLITE_OK) first_column(db.get(), "SELECT count(*) FROM sqlite_schema", code);
@@ -334,7 +327,7 @@ struct SqlitePrefStore::Impl {
     if (code != SQLITE_OK) return failure(db.get(), code, "cannot open", kind);
     if (sqlite3_db_readonly(db.get(), "main") == 1) {
       read_only = true;
-      return load();
+      return load(kind);
     }
     std::vector<std::string> mode = first_column(db.get(), "PRAGMA journal_mode=WAL", code);
     if (code != SQLITE_OK) return failure(db.get(), code, "cannot switch to WAL", kind);
@@ -349,7 +342,7 @@ struct SqlitePrefStore::Impl {
     if (code != SQLITE_OK) return failure(db.get(), code, "cannot prepare the write", kind);
     // The frame must never wait on the disk: a write that finds the file held is kept and tried again.
     sqlite3_busy_timeout(db.get(), 0);
-    return load();
+    return load(kind);
   }
 
   std::string open_read_only(int wait_ms, SqliteOpenFailure& kind) {
@@ -360,10 +353,10 @@ struct SqlitePrefStore::Impl {
     if (code != SQLITE_OK) return failure(db.get(), code, "cannot open", kind);
     read_only = true;
     if (std::string problem = inspect(db.get(), kind); !problem.empty()) return problem;
-    return load();
+    return load(kind);
   }
 
-  std::string load() {
+  std::string load(SqliteOpenFailure& kind) {
     // A file made by another program and never written is a store without the table; read-only, it
     // stays one.
     if (read_only && !has_table()) return {};
@@ -381,7 +374,7 @@ struct SqlitePrefStore::Impl {
       cache.insert_or_assign(std::move(key), static_cast<int>(value));
     }
     if (!rows.failed()) return {};
-    return std::string("cannot read the values: ") + sqlite3_errmsg(db.get());
+    return failure(db.get(), rows.code(), "cannot read the values", kind);
   }
 
   bool has_table() {
@@ -422,7 +415,8 @@ struct SqlitePrefStore::Impl {
 
   void write_pending() {
     int code = write_all_pending();
-    if ((code & 0xff) == SQLITE_FULL && give_back_wal()) code = write_all_pending();
+    if (((code & 0xff) == SQLITE_FULL || code == SQLITE_IOERR_WRITE) && give_back_wal())
+      code = write_all_pending();
     if (code != SQLITE_OK) {
       if (!stalled)
         log_warning("preference file " + file + " cannot be written now (" + sqlite3_errstr(code) +
