@@ -194,20 +194,17 @@ std::string errno_text(const std::string& what) {
 // may not read (made by another user) is nobody's damage.
 std::string check_header(const std::filesystem::path& file, SqliteOpenFailure& kind) {
   static constexpr char k_magic[] = "SQLite format 3";  // with its terminating zero, the first 16 bytes
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) {
+  auto cannot_read = [&] {
     kind = SqliteOpenFailure::for_now;
     return errno_text("cannot read it");
-  }
+  };
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return cannot_read();
   char head[sizeof k_magic] = {};
   const ssize_t got = ::read(fd, head, sizeof head);
-  const int error = errno;
+  const std::string unreadable = got < 0 ? cannot_read() : std::string();
   ::close(fd);
-  if (got < 0) {
-    errno = error;
-    kind = SqliteOpenFailure::for_now;
-    return errno_text("cannot read it");
-  }
+  if (!unreadable.empty()) return unreadable;
   // SQLite takes a zero-length file for a new database; ours never is one, so it was cut short.
   if (got == 0) return unfit("the file is empty", kind);
   if (std::memcmp(head, k_magic, sizeof k_magic) != 0) return unfit("not a database", kind);
