@@ -31,7 +31,7 @@ void build_saving_notice(World& world, GameObject& ui) {
   // Across the top, where only the level badge and the balance sit: nothing of the run is covered.
   GameObject& toast = ui_node(world, notice, "SavingNoticeToast",
                               placed({0.5f, 0.0f}, {1000.0f, 150.0f}, {0.0f, 115.0f}), false);
-  toast.add<Image>(ImageDesc{.color = rgba8(30, 22, 70, 235),
+  toast.add<Image>(ImageDesc{.color = rgba8(30, 22, 70, 248),
                              .sprite = ui_sprite(SpriteKind::rounded_panel),
                              .raycast_target = false});
   toast.add<CanvasGroup>();
