@@ -119,8 +119,8 @@ Attempt attempt_open(const fs::path& folder, int wait_ms) {
               "fresh preference file " + file.string() + " cannot be created (" + opened.problem + ")"};
 }
 
-// Plays on what the file holds, if it can be read at all, and keeps trying to open it for saving. What
-// such a try reports when it finds the file still unable to save was said at the start.
+// Plays on what the file holds, if it can be read at all, and keeps trying to open it for saving. A try
+// that finds the file still unable to save stays quiet: the start has said so.
 std::unique_ptr<PrefStore> open_later(const fs::path& folder, const std::string& problem) {
   SqliteOpenResult saved = SqlitePrefStore::open_read_only(folder / k_file_name, 0);
   const bool holds_saved_values = saved.store != nullptr;
