@@ -297,7 +297,8 @@ struct SqlitePrefStore::Impl {
   std::set<std::string, std::less<>> pending;
   bool read_only = false;
   bool stalled = false;  // the last write did not land, and that has been logged
-  bool failing = false;  // it failed for a reason other than another program's lock
+  bool failing = false;  // it failed for a reason other than another program's lock, or waited long
+  int waits = 0;         // tries in a row that found another program's lock
 
   ~Impl() {
     if (!pending.empty()) write_pending();
@@ -420,15 +421,17 @@ struct SqlitePrefStore::Impl {
                     "); the game keeps its values and tries again" +
                     (is_wait(code) ? " when the other program lets go" : ""));
       stalled = true;
-      // Another program's write is a wait, not a failure; anything else keeps the player's progress in
-      // memory only until it clears.
-      failing = !is_wait(code);
+      // Another program's write is a wait, not a failure, until it has lasted; anything else keeps the
+      // player's progress in memory only until it clears.
+      waits = is_wait(code) ? waits + 1 : 0;
+      failing = !is_wait(code) || waits >= k_pref_wait_tries;
       return;
     }
     pending.clear();
     if (stalled) log_warning("preference file " + file + " written again: every waiting preference is saved");
     stalled = false;
     failing = false;
+    waits = 0;
   }
 };
 

@@ -5,7 +5,7 @@
 // full) never waits: it stays in the cache, pending, and goes in with the next write or `retry_pending`,
 // the latest value per key; the stall is logged once, and once more when it ends. A full disk first gets
 // back the space of the store's own WAL. Until a failed write lands, `saving()` is false; another
-// program's lock is only a wait and leaves it true.
+// program's lock is only a wait and leaves it true for `k_pref_wait_tries` tries in a row.
 // Reads come from a cache loaded when the file is opened; the file is assumed to be written by this
 // process only while it is open (the data folder's lock sees to that for the game).
 // A new file is built complete under a temporary name and renamed into place, so a kill at any moment of
@@ -27,6 +27,9 @@ class SqlitePrefStore;
 
 // How long opening waits for another program to let go of the file: only at start-up; writes never wait.
 inline constexpr int k_pref_open_wait_ms = 2000;
+// Tries of a write in a row (about one a frame) that another program's lock may hold up, about five
+// seconds, before the store counts as not saving.
+inline constexpr int k_pref_wait_tries = 300;
 
 // Why a store file could not be used, which tells the caller what may be done about it.
 enum class SqliteOpenFailure {

@@ -149,6 +149,28 @@ TEST_F(PrefFolder, AWriteTheDiskRefusesIsKeptTriedAgainAndLandsOnceTheDiskTakesW
             (std::map<std::string, int>{{"jems_value", 320}, {"ball_01_purchased", 1}}));
 }
 
+// A backup tool's moment is a wait; a transaction left open for good is progress not being saved.
+TEST_F(PrefFolder, AnotherProgramsLockThatLastsCountsAsNotSavingUntilItIsLetGo) {
+  fs::create_directories(folder_);
+  auto store = SqlitePrefStore::open(file()).store;
+  ASSERT_NE(store, nullptr);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  store->set_int("jems_value", 320);
+  for (int frame = 2; frame < k_pref_wait_tries; ++frame) store->retry_pending();
+  EXPECT_TRUE(store->saving()) << "still a wait";
+  store->retry_pending();
+  EXPECT_FALSE(store->saving());
+
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  store->retry_pending();
+  EXPECT_TRUE(store->saving());
+  EXPECT_EQ(store->pending_writes(), 0);
+}
+
 // The store's opener is where a fault is injected: it fails until the test lets it open a store.
 struct OpenerCase {
   const char* name;
