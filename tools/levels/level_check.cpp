@@ -12,11 +12,6 @@ namespace sky {
 namespace {
 
 constexpr float k_gravity = 9.81f;
-constexpr float k_revive_x = 0.3f;
-constexpr float k_obstacle_revive = 2.7f;
-constexpr float k_high_obstacle_revive = 3.5f;
-constexpr float k_fall_revive = 5.0f;
-constexpr float k_long_fall_revive = 8.0f;
 constexpr float k_late_contact = 0.2f;  // a contact can be seen a frame late at top speed
 constexpr float k_fall_slack = 0.4f;    // rolling over the edge before the free fall
 constexpr float k_max_follow_slope = 15.0f;
@@ -349,10 +344,6 @@ class Checker final {
     }
   }
 
-  float revive_after_obstacle() const {
-    return level_.level >= k_first_high_level ? k_high_obstacle_revive : k_obstacle_revive;
-  }
-
   // Looks at every landing a revive can make after this end, unless no revive is offered there.
   void judge(RunEnd& end) {
     if (end.z0 >= no_revive_from_) {
@@ -362,11 +353,13 @@ class Checker final {
     const float last = std::min(end.z1, no_revive_from_);
     std::string fault;
     if (end.kind != EndKind::fall) {
-      const float d = revive_after_obstacle();
+      const float d = revive_ahead(level_.level, end.kind, false);
       fault = first_bad_landing(end.z0 + d, last + d);
       if (fault.empty()) fault = enemy_fault(end.z0, last, d, d);
     } else {
       const float forw = level_.tunables.forwSpeed;
+      const float fall_revive = revive_ahead(level_.level, EndKind::fall, false);
+      const float long_fall_revive = revive_ahead(level_.level, EndKind::fall, true);
       const size_t k = std::min(index_at(end.z0), steps_ - 1);
       const float t_free = std::sqrt(2.0f * std::max(0.1f, ball_y(end.ball, k) - k_fall_height) / k_gravity);
       const float soonest = forw * 0.8f * t_free, latest = forw * (t_free + k_fall_slack);
@@ -374,16 +367,15 @@ class Checker final {
       // (the other ball rolls on while this one falls), 8.
       if (end.z0 < long_sure_) {
         const float leave_last = std::min(last, long_sure_);
-        fault = first_bad_landing(end.z0 + soonest + k_fall_revive, leave_last + latest + k_fall_revive);
+        fault = first_bad_landing(end.z0 + soonest + fall_revive, leave_last + latest + fall_revive);
         if (fault.empty())
-          fault = enemy_fault(end.z0, leave_last, soonest + k_fall_revive, latest + k_fall_revive);
+          fault = enemy_fault(end.z0, leave_last, soonest + fall_revive, latest + fall_revive);
       }
       if (fault.empty() && last + latest >= long_maybe_) {
         const float leave_first = std::max(end.z0, long_maybe_ - latest);
-        fault =
-            first_bad_landing(leave_first + soonest + k_long_fall_revive, last + latest + k_long_fall_revive);
+        fault = first_bad_landing(leave_first + soonest + long_fall_revive, last + latest + long_fall_revive);
         if (fault.empty()) {
-          fault = enemy_fault(leave_first, last, soonest + k_long_fall_revive, latest + k_long_fall_revive);
+          fault = enemy_fault(leave_first, last, soonest + long_fall_revive, latest + long_fall_revive);
         }
       }
     }
@@ -592,6 +584,10 @@ class Checker final {
 };
 
 }  // namespace
+
+float revive_ahead(int level, EndKind kind, bool long_path) {
+  return revive_placement(kind == EndKind::fall, long_path, level).distance;
+}
 
 LevelAnalysis analyse_level(const LevelData& level, const CheckSettings& settings,
                             std::optional<CheckWindow> window) {

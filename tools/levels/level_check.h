@@ -69,6 +69,10 @@ struct LevelAnalysis {
   float z_at(size_t k) const { return z0 + step * static_cast<float>(k); }
 };
 
+// How far on the checks count a revive to move the run after an end of this kind (a fall on a long path
+// when `long_path`): the game's own rule, from game/state/level_rules.h.
+float revive_ahead(int level, EndKind kind, bool long_path);
+
 // Every check over the level (or over a window of it, skipping the whole-level rules).
 LevelAnalysis analyse_level(const LevelData& level, const CheckSettings& settings = {},
                             std::optional<CheckWindow> window = std::nullopt);

@@ -24,8 +24,6 @@ constexpr float k_split = 0.15f;              // band 3 runs on two slabs with t
 constexpr float k_block_height = 1.0f;
 constexpr float k_track_behind = 8.0f;  // track behind the start, under the camera
 constexpr float k_run_out = 15.0f;      // track past the finish
-constexpr float k_lane_lo = 0.3f;       // a lane in |x|: the ball ranges are mirror images
-constexpr float k_lane_hi = 2.1f;
 constexpr float k_camera_above = 5.31f;
 constexpr float k_camera_behind = 6.0f;
 constexpr int k_attempts = 8;
@@ -440,8 +438,8 @@ class Builder final {
     l.tunables.forwSpeed = forw;
     l.tunables.sideSpeed = band_ == 1 ? 4.5f : band_ == 2 ? 5.0f : 6.0f;
     l.tunables.speed = 0.5f;
-    l.tunables.left = {-k_lane_hi, -k_lane_lo};
-    l.tunables.right = {k_lane_lo, k_lane_hi};
+    l.tunables.left = {-k_lane_outer, -k_lane_inner};
+    l.tunables.right = {k_lane_inner, k_lane_outer};
     l.look = band_look(band_);
     l.track = main_track();
     l.track.insert(l.track.end(), strips_.begin(), strips_.end());
@@ -468,7 +466,7 @@ class Builder final {
 
   float tight() const { return plan_.tight; }
 
-  float revive_after_obstacle() const { return plan_.level >= k_first_high_level ? 3.5f : 2.7f; }
+  float revive_after_obstacle() const { return revive_ahead(plan_.level, EndKind::obstacle, false); }
 
   // Where revives after what is already placed can land: an obstacle's 2.7 (3.5) ahead, a fall's 5 or 8
   // plus the ride of the fall. Falls from gaps, strips and narrow stretches all count.
@@ -480,9 +478,11 @@ class Builder final {
                      o.position.z + half + 0.2f + revive_after_obstacle()});
     }
     const float forw = plan_.forwSpeed;
-    const float fall = std::sqrt(2.0f * (base_ + k_ball_radius + 5.0f) / 9.81f);
+    const float fall = std::sqrt(2.0f * (base_ + k_ball_radius - k_fall_height) / 9.81f);
+    const float soonest = revive_ahead(plan_.level, EndKind::fall, false);
+    const float latest = revive_ahead(plan_.level, EndKind::fall, true);
     const auto falls = [&](const Cut& c) {
-      out.push_back({c.z0 + 5.0f + forw * 0.8f * fall, c.z1 + 8.0f + forw * (fall + 0.4f)});
+      out.push_back({c.z0 + soonest + forw * 0.8f * fall, c.z1 + latest + forw * (fall + 0.4f)});
     };
     for (const Cut& c : cuts_) falls(c);
     for (const Cut& n : narrows_) falls(n);
@@ -568,7 +568,7 @@ class Builder final {
     if (outer) {
       block(s, outer_block_edge(r), w, z, depth());
     } else {
-      block(s, k_lane_lo, inner_block_edge(r), z, depth());
+      block(s, k_lane_inner, inner_block_edge(r), z, depth());
     }
   }
 
