@@ -29,7 +29,8 @@ void BM_planner_plan(benchmark::State& state) {
   set_log_echo(false);
   setenv("SKYDUO_ASSETS", SKYDUO_ASSETS_DIR, 0);  // the build's level files, unless told otherwise
   reset_process_state();
-  const auto dir = std::filesystem::temp_directory_path() / ("skyduo_bot_bench_" + std::to_string(::getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("skyduo_bot_bench_" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   Options options;
   options.headless = true;
