@@ -169,8 +169,7 @@ void Checker::judge(RunEnd& end) {
     if (end.z0 < long_sure_) {
       const float leave_last = std::min(last, long_sure_);
       fault = first_bad_landing(end.z0 + soonest + fall_revive, leave_last + latest + fall_revive);
-      if (fault.empty())
-        fault = enemy_fault(end.z0, leave_last, soonest + fall_revive, latest + fall_revive);
+      if (fault.empty()) fault = enemy_fault(end.z0, leave_last, soonest + fall_revive, latest + fall_revive);
     }
     if (fault.empty() && last + latest >= long_maybe_) {
       const float leave_first = std::max(end.z0, long_maybe_ - latest);
@@ -212,8 +211,7 @@ std::string Checker::end_name(const RunEnd& end) const {
     case EndKind::fall:
       break;
   }
-  return std::string(end.ball == 0 ? "left" : "right") +
-         fmt(" ball falls at z %.1f to %.1f", end.z0, end.z1);
+  return std::string(end.ball == 0 ? "left" : "right") + fmt(" ball falls at z %.1f to %.1f", end.z0, end.z1);
 }
 
 }  // namespace sky::checks

@@ -77,8 +77,8 @@ void Checker::check_track_shape() {
     const TopFace face = top_face(piece);
     const std::string name = "track[" + std::to_string(i) + "]";
     if (flat && (piece.slope != 0.0f || std::abs(face.y0 - top_rest) > 0.005f)) {
-      fail(name + fmt(": must be flat with its top at y %.2f: the camera keeps its height in this level",
-                      top_rest));
+      fail(name +
+           fmt(": must be flat with its top at y %.2f: the camera keeps its height in this level", top_rest));
     }
     if (std::abs(piece.slope) > k_max_follow_slope) {
       fail(name + fmt(".slope: %.1f degrees is steeper than a ball rolls (at most %.0f)", piece.slope,
@@ -87,8 +87,7 @@ void Checker::check_track_shape() {
     // A ball cannot climb a step: a piece that starts where another ends may not start higher.
     for (size_t j = 0; j < level_.track.size(); ++j) {
       const TopFace next = top_face(level_.track[j]);
-      if (j == i || std::abs(next.z0 - face.z1) > 0.05f || next.x1 <= face.x0 || next.x0 >= face.x1)
-        continue;
+      if (j == i || std::abs(next.z0 - face.z1) > 0.05f || next.x1 <= face.x0 || next.x0 >= face.x1) continue;
       if (next.y0 > face.y1 + 0.05f) {
         fail("track[" + std::to_string(j) + fmt("]: starts %.2f above the end of ", next.y0 - face.y1) +
              name + ": a ball cannot climb a step");
@@ -119,8 +118,7 @@ void Checker::check_finish() {
   }
   for (int b = 0; b < 2; ++b) {
     const IntervalSet held = index_.support(f.position.z + f.size.z, 0.0f);
-    if (held.intersect(Interval{lanes_[b].lo, lanes_[b].hi}).width() <
-        lanes_[b].hi - lanes_[b].lo - 0.01f) {
+    if (held.intersect(Interval{lanes_[b].lo, lanes_[b].hi}).width() < lanes_[b].hi - lanes_[b].lo - 0.01f) {
       fail("finish: the track must run on past it under both balls");
     }
   }

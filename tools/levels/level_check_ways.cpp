@@ -74,8 +74,7 @@ IntervalSet Checker::allowed_at(int b, size_t k, float clearance, float edge) co
   for (size_t i = 0; i < level_.zones.size(); ++i) {
     const Zone& zone = level_.zones[i];
     if (!zone.enemy || z >= gate_open_[i]) continue;
-    if (const auto span = blocked_span(*zone.enemy, z0, z1, y, clearance))
-      allowed = allowed.subtract(*span);
+    if (const auto span = blocked_span(*zone.enemy, z0, z1, y, clearance)) allowed = allowed.subtract(*span);
   }
   return allowed;
 }
@@ -109,8 +108,7 @@ std::string Checker::no_way_message(int b, size_t k) const {
     why = "no track in its range";
   }
   for (size_t i = 0; i < level_.obstacles.size(); ++i) {
-    const auto span =
-        blocked_span(level_.obstacles[i], z - s_.step, z + s_.step, ball_y(b, k), s_.clearance);
+    const auto span = blocked_span(level_.obstacles[i], z - s_.step, z + s_.step, ball_y(b, k), s_.clearance);
     if (span && !lane.intersect(*span).empty()) why += (why.empty() ? "" : ", ") + obstacle_name(i);
   }
   for (size_t i = 0; i < level_.zones.size(); ++i) {
