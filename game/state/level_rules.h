@@ -19,8 +19,9 @@ inline constexpr int k_all_levels_done = 61;
 // right one to the mirror image. Two balls at their inner limits stand 2 x k_lane_inner apart, a fifth of
 // a unit more than a ball's width, so they never touch and always read as two.
 inline constexpr float k_ball_radius = 0.45f;
-inline constexpr float k_lane_inner = 0.3f;
+inline constexpr float k_lane_inner = 0.55f;
 inline constexpr float k_lane_outer = 2.1f;
+static_assert(k_lane_inner > k_ball_radius, "two balls at their inner limits must not touch");
 
 // A ball's centre resting on flat track: 0.9 up to level 46 (track top 0.45), 10.0 from 47 on the high
 // track (top 9.55).
@@ -41,8 +42,6 @@ struct RevivePlacement {
   const char* log_line;
 };
 RevivePlacement revive_placement(bool dropped, bool long_path, int level);
-// Waiting at the start gate, a revived pair eases out to this far either side of the middle, just apart.
-inline constexpr float k_revived_apart_x = 0.55f;
 
 // Decimal, zero-padded to at least two digits: 7 -> "07", 123 -> "123", -3 -> "-03".
 std::string format_00(int number);

@@ -40,7 +40,7 @@ struct SteeringCase {
 const SteeringCase k_cases[] = {
     {"BlockAcrossMostOfEachLane",
      [](LevelData& l) {
-       l.obstacles = {block(-1.75f, 18.0f, 1.7f), block(1.75f, 26.0f, 1.7f)};
+       l.obstacles = {block(-1.9f, 18.0f, 1.4f), block(1.9f, 26.0f, 1.4f)};
      }},
     {"BridgesOverAGap",
      [](LevelData& l) {
@@ -142,7 +142,7 @@ class BotGridTest : public RunnerPhysicsTest, public ::testing::WithParamInterfa
 
 TEST_P(BotGridTest, PlansOnTheGridAndWinsWithEveryGem) {
   LevelData level = open_level();
-  level.obstacles = {block(-1.75f, 18.0f, 1.7f), block(1.75f, 26.0f, 1.7f)};
+  level.obstacles = {block(-1.9f, 18.0f, 1.4f), block(1.9f, 26.0f, 1.4f)};
   for (int i = 0; i < 9; ++i)
     level.gems.push_back({.position = {-0.6f, 0.9f, 32.0f + static_cast<float>(i)}});
   world.scenes().add(1, [level](World& w) { build_level_scene(w, level); });

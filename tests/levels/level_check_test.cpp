@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](LevelData& l) { l.obstacles.push_back(block(-2.6f, -1.64f, 80.0f, l)); },
                   "obstacles[0] (static): its reach ends 0.010 from x -1.20"},
         CheckCase{"block_a_hair_from_a_ball_held_at_its_limit",
-                  [](LevelData& l) { l.obstacles.push_back(block(1.0f, 1.64f, 80.0f, l)); },
+                  [](LevelData& l) { l.obstacles.push_back(block(1.2f, 1.64f, 80.0f, l)); },
                   "from x 2.10, where the right ball can be left"},
         CheckCase{"wall_across_a_lane",
                   [](LevelData& l) { l.obstacles.push_back(block(-2.6f, -0.1f, 80.0f, l)); },
@@ -104,24 +104,24 @@ INSTANTIATE_TEST_SUITE_P(
                     l.obstacles.push_back(block(-0.9f, -0.3f, 81.6f, l));
                   },
                   "left ball: no way on"},
-        // A revive after the first block puts the left ball at -0.3 right in front of the second.
+        // A revive after the first block puts the left ball on its inner limit right in front of the second.
         CheckCase{"revive_lands_before_a_block_in_the_middle",
                   [](LevelData& l) {
                     l.obstacles.push_back(block(-2.6f, -1.4f, 80.0f, l));
-                    l.obstacles.push_back(block(-0.9f, -0.3f, 86.5f, l));
+                    l.obstacles.push_back(block(-0.9f, -0.3f, 84.5f, l));
                   },
                   "obstacles[0] (static): a revive lands at z"},
         CheckCase{"no_revive_zone_first_asks_nothing",
                   [](LevelData& l) {
                     l.obstacles.push_back(block(-2.6f, -1.4f, 80.0f, l));
-                    l.obstacles.push_back(block(-0.9f, -0.3f, 86.5f, l));
+                    l.obstacles.push_back(block(-0.9f, -0.3f, 84.5f, l));
                     l.zones.push_back(zone(ZoneKind::nowatch, 75.0f));
                   },
                   ""},
         CheckCase{"no_revive_zone_a_ball_can_miss_counts_for_nothing",
                   [](LevelData& l) {
                     l.obstacles.push_back(block(-2.6f, -1.4f, 80.0f, l));
-                    l.obstacles.push_back(block(-0.9f, -0.3f, 86.5f, l));
+                    l.obstacles.push_back(block(-0.9f, -0.3f, 84.5f, l));
                     l.zones.push_back(zone(ZoneKind::nowatch_collider, 75.0f, 1.0f));
                   },
                   "a revive lands at z"},

@@ -65,5 +65,22 @@ TEST(FirstRun, BootStartSteerLoseRestartAndWinLevelOne) {
   EXPECT_EQ(won["prefs"]["last_played_level"], 2);
 }
 
+// `object` names a ball's radius; steered inward the two balls stop on their limits a gap apart.
+TEST(FirstRun, TheBallsReportTheirRadiusAndSteeredInwardNeverTouch) {
+  GameSandbox sandbox;
+  const GameRun run = sandbox.run_scenario(std::string("wait 4.2\n") + k_start_level +
+                                               "key down D\nkey down Left\nwait 1\n"
+                                               "object PLayer_Left\nobject PLayer_Right\nobject UI\n",
+                                           fixed_run("lan"));
+  ASSERT_TRUE(ran_cleanly(run, 3));
+  const auto& left = run.json_lines[0];
+  const auto& right = run.json_lines[1];
+  EXPECT_NEAR(left["radius"].get<double>(), 0.45, 1e-6);
+  EXPECT_NEAR(right["radius"].get<double>(), 0.45, 1e-6);
+  EXPECT_FALSE(run.json_lines[2].contains("radius")) << "only a sphere collider has a radius";
+  const double gap = right["position"][0].get<double>() - left["position"][0].get<double>();
+  EXPECT_GT(gap, left["radius"].get<double>() + right["radius"].get<double>()) << "the balls overlap";
+}
+
 }  // namespace
 }  // namespace sky::testing

@@ -27,11 +27,13 @@ using E = Element;
 inline constexpr float k_thickness = 0.5f;   // track slabs
 inline constexpr float k_half_width = 2.6f;  // full track, x from -2.6 to 2.6
 inline constexpr float k_high_half_width = 2.3f;
-inline constexpr float k_narrow_half_width = 1.95f;  // narrower than a ball's reach: its outer edge is exposed
-inline constexpr float k_split = 0.15f;              // band 3 runs on two slabs with this half gap between them
+inline constexpr float k_narrow_half_width =
+    1.95f;                               // narrower than a ball's reach: its outer edge is exposed
+inline constexpr float k_split = 0.15f;  // band 3 runs on two slabs with this half gap between them
 inline constexpr float k_block_height = 1.0f;
-inline constexpr float k_track_behind = 8.0f;  // track behind the start, under the camera
-inline constexpr float k_run_out = 15.0f;      // track past the finish
+inline constexpr float k_inner_block_from = 0.3f;  // an inner block reaches in to near the middle
+inline constexpr float k_track_behind = 8.0f;      // track behind the start, under the camera
+inline constexpr float k_run_out = 15.0f;          // track past the finish
 inline constexpr float k_camera_above = 5.31f;
 inline constexpr float k_camera_behind = 6.0f;
 inline constexpr int k_attempts = 8;
@@ -75,7 +77,6 @@ inline uint64_t mix(uint64_t a, uint64_t b) {
 // The sixty rows of the difficulty table, level 1 first, and a band's look.
 std::vector<LevelPlan> make_table();
 BandLook band_look(int band);
-
 
 // The track's top face height along z: flats, ramps and drops.
 struct Span {
@@ -139,10 +140,10 @@ class Builder final {
   // Where revives after what is already placed can land: an obstacle's 2.7 (3.5) ahead, a fall's 5 or 8
   // plus the ride of the fall. Falls from gaps, strips and narrow stretches all count.
   std::vector<Cut> landing_shadows() const;
-  // A revive puts the balls at x = -0.3 and 0.3. Whatever closes the middle of the track right after a
+  // A revive puts the balls on their inner limits. Whatever closes the middle of the track right after a
   // landing leaves them no way on, so easier levels keep the middle open there; hard ones may not.
   bool keep_middle(float z0, float z1, Rng& r) const;
-  // The run a ball revived at x = 0.3 needs to steer clear of something closing the middle.
+  // The run a ball revived on its inner limit needs to steer clear of something closing the middle.
   float escape() const;
   bool in_landings(float z0, float z1) const;
   // The first z from `z` on where a block closing the middle stands clear of every revive's landing.

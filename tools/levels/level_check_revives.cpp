@@ -6,7 +6,6 @@
 
 namespace sky::checks {
 
-// Whether a revive that leaves the balls at grid step k is good, for every step once.
 void Checker::find_landings() {
   landings_.resize(steps_);
   bad_before_.assign(steps_ + 1, 0);
@@ -15,10 +14,10 @@ void Checker::find_landings() {
     const float z = z_at(k);
     Landing& land = landings_[k];
     const IntervalSet held = index_.support(z, s_.edge_margin);
-    // Where the revive puts each ball, and where it eases out to at the start gate.
+    // Where the revive puts each ball, and where its clamp sets it in the first frame.
     for (int n = 0; n < 4 && land.code == Landing::good; ++n) {
       const int b = n % 2;
-      const float x = (b == 0 ? -1.0f : 1.0f) * (n < 2 ? k_revive_x : k_revived_apart_x);
+      const float x = revived_x(b, n >= 2);
       const auto top = index_.surface(x, z);
       if (!held.contains(x) || !top) {
         land = {Landing::no_track, static_cast<signed char>(b), -1, x};
@@ -40,7 +39,8 @@ void Checker::find_landings() {
           land = {Landing::obstacle, static_cast<signed char>(b), static_cast<int>(i), 0.0f};
         }
       }
-      if (land.code == Landing::good && !out_.balls[b].viable[k].contains(x)) {
+      // The ball goes on from where the clamp sets it.
+      if (land.code == Landing::good && n >= 2 && !out_.balls[b].viable[k].contains(x)) {
         land = {Landing::stuck, static_cast<signed char>(b), -1, x};
       }
     }
@@ -79,7 +79,6 @@ std::string Checker::landing_text(const Landing& land, float z) const {
   return fmt("a revive lands at z %.1f, where ", z) + what;
 }
 
-// The first bad landing in z0..z1, as text; empty when all are good.
 std::string Checker::first_bad_landing(float z0, float z1) const {
   if (z1 < z0) return "";
   // A window does not know what lies past it; the whole level does.
@@ -145,7 +144,6 @@ void Checker::find_fall_ends() {
   }
 }
 
-// Looks at every landing a revive can make after this end, unless no revive is offered there.
 void Checker::judge(RunEnd& end) {
   if (end.z0 >= no_revive_from_) {
     end.revive = false;
@@ -184,14 +182,18 @@ void Checker::judge(RunEnd& end) {
   if (!end.safe) out_.failures.push_back(end_name(end) + ": " + fault + "; mark the stretch no-revive");
 }
 
-// A gate's enemy is still there for runs that end before its zone; a revive must not land on it.
+float Checker::revived_x(int b, bool clamped) const {
+  const float x = b == 0 ? -k_revive_x : k_revive_x;
+  return clamped ? std::clamp(x, lanes_[b].lo, lanes_[b].hi) : x;
+}
+
 std::string Checker::enemy_fault(float ends_from, float ends_to, float ahead_min, float ahead_max) const {
   for (size_t i = 0; i < level_.zones.size(); ++i) {
     const Zone& zone = level_.zones[i];
     if (!zone.enemy || ends_from >= gate_open_[i]) continue;
     const float land0 = ends_from + ahead_min, land1 = std::min(ends_to, gate_open_[i]) + ahead_max;
     for (float z = land0; z <= land1; z += s_.step) {
-      for (float x : {-k_revive_x, k_revive_x, -k_revived_apart_x, k_revived_apart_x}) {
+      for (float x : {revived_x(0, false), revived_x(1, false), revived_x(0, true), revived_x(1, true)}) {
         const auto span = blocked_span(*zone.enemy, z, z, rest_, s_.clearance);
         if (span && x > span->lo && x < span->hi) {
           return fmt("a revive lands at z %.1f, on zones[%.0f].enemy", z, static_cast<double>(i));

@@ -16,11 +16,10 @@ void Checker::check_rules() {
   if (std::abs(level_.start.position.y - rest_) > 0.01f) {
     fail(fmt("start.position.y: must be %.1f, the resting height of this level", rest_));
   }
-  if (t.left.maxX < -k_revive_x || t.left.minX > -k_revive_x) {
-    fail("tunables.left: must hold x -0.3, where a revive puts the left ball");
-  }
-  if (t.right.minX > k_revive_x || t.right.maxX < k_revive_x) {
-    fail("tunables.right: must hold x 0.3, where a revive puts the right ball");
+  if (t.left.minX != -k_lane_outer || t.left.maxX != -k_lane_inner || t.right.minX != k_lane_inner ||
+      t.right.maxX != k_lane_outer) {
+    fail(fmt("tunables: the balls' ranges must be -%.2f..-%.2f and ", k_lane_outer, k_lane_inner) +
+         fmt("%.2f..%.2f, the game's lanes, which keep the balls apart", k_lane_inner, k_lane_outer));
   }
   if (level_.start.left_x < t.left.minX || level_.start.left_x > t.left.maxX) {
     fail("start.left_x: must lie in the left ball's range");
@@ -44,9 +43,6 @@ void Checker::check_rules() {
   check_clearances();
 }
 
-// A ball left where it starts or where a held key puts it either meets a still block or passes it by
-// a margin a player can see; a block that misses a resting ball by a hair, or catches it by one, reads
-// as the other.
 void Checker::check_clearances() {
   for (size_t i = 0; i < level_.obstacles.size(); ++i) {
     const Obstacle& o = level_.obstacles[i];

@@ -4,7 +4,6 @@
 
 namespace sky::checks {
 
-// The ball's centre height over its own lane, for obstacles and zones.
 void Checker::find_ball_heights() {
   for (int b = 0; b < 2; ++b) {
     ball_y_[b].assign(steps_, rest_);
@@ -22,7 +21,6 @@ void Checker::find_ball_heights() {
   }
 }
 
-// A zone is surely entered when it covers one ball's whole range at that ball's height.
 std::optional<float> Checker::sure_entry(const Box& zone) const {
   const glm::vec3 half = zone.size * 0.5f;
   const float entry = zone.position.z - half.z - k_ball_radius;

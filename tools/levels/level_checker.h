@@ -71,6 +71,8 @@ class Checker final {
   std::string obstacle_name(size_t i) const;
 
   // level_check_revives.cpp
+  // Where a revive puts ball b, and where its controller's clamp sets it in the first frame after.
+  float revived_x(int b, bool clamped) const;
   // Whether a revive that leaves the balls at grid step k is good, for every step once.
   void find_landings();
   std::string landing_text(const Landing& land, float z) const;

@@ -18,9 +18,6 @@ void Builder::add_zone(ZoneKind kind, float z) {
   zones_.push_back(zone);
 }
 
-// Where a revive cannot land, a long-path zone first (a fall then revives 8 ahead, past the trouble),
-// and where that does not help, a no-revive zone before the trouble; the game keeps both marks for the
-// rest of the level.
 void Builder::mark_revive_stretches() {
   const ZoneKind no_revive =
       plan_.level >= k_first_high_level ? ZoneKind::nowatch_collider : ZoneKind::nowatch;
@@ -48,8 +45,6 @@ std::optional<RunEnd> Builder::first_unsafe(const LevelData& l) {
   return first;
 }
 
-// Lines and arcs in each lane, pulled onto the ways that still reach the finish so that a gem is never
-// bait; counted levels fill most of the run, others a third of it.
 void Builder::lay_gems(const LevelAnalysis& ways) {
   Rng r(mix(seed_, plan_.level * 7 + 3));
   const bool counted = is_counted_level(plan_.level);
@@ -120,8 +115,7 @@ void Builder::add_decor() {
     level_.decor.push_back(cloud);
     if (r.chance(band_ == 1 ? 0.35f : 0.25f)) {
       Decor island;
-      island.position =
-          q(glm::vec3(-side * r.uniform(6.0f, 12.0f), base - r.uniform(2.0f, 6.0f), z + 4.0f));
+      island.position = q(glm::vec3(-side * r.uniform(6.0f, 12.0f), base - r.uniform(2.0f, 6.0f), z + 4.0f));
       island.size = q(glm::vec3(r.uniform(2.0f, 5.0f), r.uniform(0.8f, 2.0f), r.uniform(2.0f, 5.0f)));
       level_.decor.push_back(island);
     }

@@ -22,8 +22,6 @@ void Builder::restore(const State& s) {
   narrows_.resize(s.narrows);
 }
 
-// Where revives after what is already placed can land: an obstacle's 2.7 (3.5) ahead, a fall's 5 or 8
-// plus the ride of the fall. Falls from gaps, strips and narrow stretches all count.
 std::vector<Cut> Builder::landing_shadows() const {
   std::vector<Cut> out;
   for (const Obstacle& o : obstacles_) {
@@ -43,15 +41,12 @@ std::vector<Cut> Builder::landing_shadows() const {
   return out;
 }
 
-// A revive puts the balls at x = -0.3 and 0.3. Whatever closes the middle of the track right after a
-// landing leaves them no way on, so easier levels keep the middle open there; hard ones may not.
 bool Builder::keep_middle(float z0, float z1, Rng& r) const {
   const float share = z0 < late_from_ ? 1.0f : std::clamp(1.6f - 2.0f * tight(), 0.0f, 1.0f);
   if (!r.chance(share)) return false;
   return in_landings(z0, z1);
 }
 
-// The run a ball revived at x = 0.3 needs to steer clear of something closing the middle.
 float Builder::escape() const {
   const float side = plan_.level > 40 ? 6.0f : plan_.level > 20 ? 5.0f : 4.5f;
   return 0.95f + 1.5f * plan_.forwSpeed / (0.8f * side);
@@ -64,7 +59,6 @@ bool Builder::in_landings(float z0, float z1) const {
   return false;
 }
 
-// The first z from `z` on where a block closing the middle stands clear of every revive's landing.
 float Builder::past_landings(float z) const {
   const float half = depth() * 0.5f;
   for (int pass = 0; pass < 8; ++pass) {
@@ -80,8 +74,6 @@ float Builder::past_landings(float z) const {
   return z;
 }
 
-// One lane's block at `at`: an outer one, or an inner one, which waits a little where a revive would
-// run into it; returns where the block went.
 float Builder::lane_block_in_turn(float s, float at, Rng& r) {
   const bool outer = r.chance(0.5f);
   if (!outer && keep_middle(at - depth() * 0.5f, at + depth() * 0.5f, r)) {
@@ -97,7 +89,6 @@ float Builder::lane_block_in_turn(float s, float at, Rng& r) {
   return at;
 }
 
-// A block between |x| = a and |x| = b on the side `s` (-1 left, +1 right).
 void Builder::block(float s, float a, float b, float z, float depth) {
   const float x0 = std::min(s * a, s * b), x1 = std::max(s * a, s * b);
   Obstacle o;
@@ -107,13 +98,12 @@ void Builder::block(float s, float a, float b, float z, float depth) {
   obstacles_.push_back(o);
 }
 
-// An outer block leaves the ball the inside of its lane, an inner one the outside.
 void Builder::lane_block(float s, bool outer, float z, Rng& r) {
   const float w = half_width_at(z);
   if (outer) {
     block(s, outer_block_edge(r), w, z, depth());
   } else {
-    block(s, k_lane_inner, inner_block_edge(r), z, depth());
+    block(s, k_inner_block_from, inner_block_edge(r), z, depth());
   }
 }
 
@@ -177,8 +167,6 @@ void Builder::shuttle(glm::vec3 from, glm::vec3 to, glm::vec3 size, float speed,
   obstacles_.push_back(o);
 }
 
-// An edge shuttle glides in from beyond the track over the lane's outer part; a middle one crosses
-// between the lanes. Either leaves a way beside its whole sweep: its start side is drawn at random.
 void Builder::place_one_shuttle(float z, Rng& r, float s, bool middle) {
   const float y = top_at(z) + k_block_height * 0.5f;
   const float speed = lerp(1.2f, 3.0f, tight()) * r.uniform(0.85f, 1.15f);
@@ -238,8 +226,6 @@ std::optional<Cut> Builder::place_spinner(float z, Rng& r) {
   return Cut{z - 0.2f, z + 0.2f};
 }
 
-// The gate's wall drops as the balls roll into its zone, and the zone marks the long path: past the
-// first levels what follows is a stretch of strips over gaps, or blocks in turn.
 std::optional<Cut> Builder::place_gate(float z, Rng& r) {
   if (!flat_over(z - 2.0f, z + 9.0f)) return std::nullopt;
   const float y = top_at(z);
@@ -287,8 +273,6 @@ std::optional<Cut> Builder::place(Element e, float z, Rng& r) {
   return std::nullopt;
 }
 
-// Each element gets a few tries; a try stays when both balls still get through its stretch, and the
-// first that also keeps every revive there safe wins.
 void Builder::place_elements() {
   const float forw = plan_.forwSpeed;
   const float end = length_ - forw * 2.5f;
@@ -350,8 +334,6 @@ void Builder::place_elements() {
   }
 }
 
-// The pool is drawn like a bag, so every element of it comes round before any comes twice. A zigzag
-// leaves no revive behind it, so it waits for the late stretch when the bag allows.
 Element Builder::draw_from_pool(float z) {
   if (bag_.empty()) {
     bag_ = plan_.pool;

@@ -20,7 +20,6 @@ float Builder::top_at(float z) const {
   return spans_.empty() ? base_ : spans_.back().y1;
 }
 
-// True when z0..z1 lies on one flat span.
 bool Builder::flat_over(float z0, float z1) const {
   for (const Span& s : spans_) {
     if (z0 >= s.z0 && z1 <= s.z1) return s.y0 == s.y1;
@@ -28,7 +27,9 @@ bool Builder::flat_over(float z0, float z1) const {
   return false;
 }
 
-void Builder::add_span(float z0, float z1, float y0, float y1) { spans_.push_back({q(z0), q(z1), q(y0), q(y1)}); }
+void Builder::add_span(float z0, float z1, float y0, float y1) {
+  spans_.push_back({q(z0), q(z1), q(y0), q(y1)});
+}
 
 void Builder::ramp_to(float& z, float& y, float target, float degrees) {
   const float run = std::abs(target - y) / std::tan(glm::radians(degrees));
@@ -115,7 +116,6 @@ TrackPiece Builder::slab(float x0, float x1, float z0, float z1, float y0, float
   return p;
 }
 
-// The main track in z0..z1 (one slab, or two in band 3), following the terrain.
 void Builder::emit_main(std::vector<TrackPiece>& out, float z0, float z1, float y0, float y1, float w) const {
   if (z1 - z0 < 0.05f) return;
   if (split_) {
@@ -175,8 +175,7 @@ LevelData Builder::snapshot() const {
   l.start.left_x = -1.2f;
   l.start.right_x = 1.2f;
   const float finish_top = top_at(length_);
-  l.finish = {q(glm::vec3(0.0f, finish_top + 0.05f, length_)),
-              q(glm::vec3(2.0f * half_width_, 0.1f, 1.0f))};
+  l.finish = {q(glm::vec3(0.0f, finish_top + 0.05f, length_)), q(glm::vec3(2.0f * half_width_, 0.1f, 1.0f))};
   l.camera = q(glm::vec3(0.0f, rest + k_camera_above, -k_camera_behind));
   l.tunables.forwSpeed = forw;
   l.tunables.sideSpeed = band_ == 1 ? 4.5f : band_ == 2 ? 5.0f : 6.0f;
@@ -209,12 +208,13 @@ std::optional<Cut> Builder::place_bridge(float z, Rng& r) {
     cuts_.push_back({q(at), q(at + gap)});
     if (middle || r.chance(0.25f)) {
       // One wide strip in the middle carries both balls.
-      const float half = lerp(0.8f, 0.6f, tight());
+      const float half = k_lane_inner + lerp(0.5f, 0.3f, tight());
       strip(-half, half, at, at + gap);
       continue;
     }
     for (float s : {-1.0f, 1.0f}) {
-      const float c = r.uniform(0.2f + width * 0.5f, std::min(2.2f, half_width_) - width * 0.5f);
+      const float c =
+          r.uniform(k_lane_inner - 0.1f + width * 0.5f, std::min(2.2f, half_width_) - width * 0.5f);
       strip(std::min(s * (c - width * 0.5f), s * (c + width * 0.5f)),
             std::max(s * (c - width * 0.5f), s * (c + width * 0.5f)), at, at + gap);
     }
@@ -243,8 +243,6 @@ std::optional<Cut> Builder::place_zigzag(float z, Rng& r) {
   return Cut{z, z + span};
 }
 
-// A narrow stretch is narrower than a ball's reach, so its outer edges are exposed; what stands on it
-// sends the balls out towards them: a turning bar over the middle or blocks on the inside, in turn.
 std::optional<Cut> Builder::place_narrow(float z, Rng& r) {
   const float run = plan_.forwSpeed * r.uniform(2.0f, 3.5f);
   if (!flat_over(z - 1.0f, z + run + 1.0f)) return std::nullopt;
@@ -261,7 +259,6 @@ std::optional<Cut> Builder::place_narrow(float z, Rng& r) {
   return Cut{z, z + run};
 }
 
-// How much level ground an element may need, at most.
 float Builder::flat_need(Element e) const {
   const float forw = plan_.forwSpeed;
   switch (e) {
@@ -278,7 +275,6 @@ float Builder::flat_need(Element e) const {
   }
 }
 
-// The first z from `z` on where `need` of level ground follows.
 std::optional<float> Builder::next_flat(float z, float need) const {
   for (const Span& s : spans_) {
     if (s.y0 != s.y1 || s.z1 < z) continue;
