@@ -14,7 +14,7 @@ TEST(FirstRun, BootStartSteerLoseRestartAndWinLevelOne) {
   const GameRun run =
       sandbox.run_scenario(std::string("wait 4.2\ndump\nobject UI\n") + k_start_level + "dump\n" +
                                "key down D\nwait 2\ndump\n"
-                               // Held right, the right ball runs into the block at z 63.
+                               // Held right, the right ball runs into the block at z 20.
                                "wait 9\ndump\n"
                                "key up D\npress Restart_Button\nwait 1.2\ndump\n"
                                "bot steer on\nwait 24\ndump\n",
@@ -50,7 +50,7 @@ TEST(FirstRun, BootStartSteerLoseRestartAndWinLevelOne) {
   EXPECT_TRUE(lost["flags"]["isGameOver"].get<bool>());
   EXPECT_TRUE(shown(lost, "Game_Over_Panle"));
   EXPECT_FALSE(lost["player"]["rightActive"].get<bool>()) << "the ball that hit the block bursts";
-  EXPECT_NEAR(rig_z(lost), 62.5, 0.6);
+  EXPECT_NEAR(rig_z(lost), 19.3, 0.6);
 
   EXPECT_EQ(reloaded["scene"], 1);
   EXPECT_NEAR(rig_z(reloaded), start_z, 1e-3);

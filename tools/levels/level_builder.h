@@ -37,6 +37,9 @@ inline constexpr float k_run_out = 15.0f;          // track past the finish
 inline constexpr float k_camera_above = 5.31f;
 inline constexpr float k_camera_behind = 6.0f;
 inline constexpr int k_attempts = 8;
+inline constexpr float k_run_up_gems_from = 4.0f;  // the run-up's gem lines start here along the track
+inline constexpr int k_run_up_line = 7;            // gems in each of them
+inline constexpr float k_run_up_swing = 0.65f;     // how far they swing out
 
 inline float q(float v) {
   return std::round(v * 1000.0f) / 1000.0f;
@@ -189,6 +192,9 @@ class Builder final {
   // Lines and arcs in each lane, pulled onto the ways that still reach the finish so that a gem is never
   // bait; counted levels fill most of the run, others a third of it.
   void lay_gems(const LevelAnalysis& ways);
+  // The run-up's gem lines: from each ball's start they swing out towards the track's edges and back,
+  // so that both thumbs follow them at once before anything stands in the way.
+  std::vector<Gem> run_up_gems(bool counted) const;
   void add_decor();
 
   const LevelPlan& plan_;

@@ -93,11 +93,35 @@ void Checker::check_track_shape() {
 }
 
 void Checker::check_calm() {
-  const float calm_until = level_.start.position.z + s_.calm_seconds * level_.tunables.forwSpeed;
+  const float forw = level_.tunables.forwSpeed;
+  const float calm_until = level_.start.position.z + s_.calm_seconds * forw;
+  float first_end = k_inf;
   for (const RunEnd& end : out_.ends) {
+    first_end = std::min(first_end, end.z0);
     if (end.z0 < calm_until) {
       fail(end_name(end) +
-           fmt(": can end a run at z %.1f, within the calm first %.0f s", end.z0, s_.calm_seconds));
+           fmt(": can end a run at z %.1f, within the calm first %.1f s", end.z0, s_.calm_seconds));
+    }
+  }
+  if (!out_.ends.empty() && first_end > calm_until + s_.idea_within * forw) {
+    fail(fmt("run-up: nothing happens until z %.1f, more than %.1f s after the calm run-up", first_end,
+             s_.idea_within));
+  }
+  for (int b = 0; b < 2; ++b) {
+    const float start = b == 0 ? level_.start.left_x : level_.start.right_x;
+    int line = 0;
+    float swing = 0.0f;
+    for (const Gem& gem : level_.gems) {
+      const glm::vec3& p = gem.position;
+      if (p.z >= calm_until || p.x < lanes_[b].lo - k_gem_reach || p.x > lanes_[b].hi + k_gem_reach) continue;
+      ++line;
+      swing = std::max(swing, std::abs(p.x - start));
+    }
+    if (line < s_.run_up_gems || swing < s_.run_up_swing) {
+      fail(std::string("run-up: the ") + (b == 0 ? "left" : "right") +
+           fmt(" ball has %.0f gems in the calm first %.1f s, swinging %.2f from its start", line,
+               s_.calm_seconds, swing) +
+           fmt("; it needs a line of %.0f that swings %.2f", s_.run_up_gems, s_.run_up_swing));
     }
   }
 }

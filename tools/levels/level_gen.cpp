@@ -19,7 +19,7 @@ Builder::Builder(const LevelPlan& plan, uint64_t seed)
   base_ = rest_height(plan.level) - k_ball_radius;
   half_width_ = plan.level >= k_first_high_level ? k_high_half_width : k_half_width;
   split_ = band_ == 3;
-  calm_end_ = 10.0f * forw + 1.0f;
+  calm_end_ = CheckSettings{}.calm_seconds * forw;
   // Harder levels end in a stretch that may leave no revive: dense elements, climbs, zigzags.
   late_from_ = length_ * lerp(0.9f, 0.45f, plan.tight);
 }

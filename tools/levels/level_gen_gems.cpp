@@ -45,10 +45,25 @@ std::optional<RunEnd> Builder::first_unsafe(const LevelData& l) {
   return first;
 }
 
+std::vector<Gem> Builder::run_up_gems(bool counted) const {
+  std::vector<Gem> gems;
+  const float from = k_run_up_gems_from, to = calm_end_ - 1.0f;
+  for (int i = 0; i < k_run_up_line; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(k_run_up_line - 1);
+    const float z = lerp(from, to, t);
+    const float swing = k_run_up_swing * std::sin(3.14159265f * t);
+    for (const float x : {-1.2f - swing, 1.2f + swing}) {
+      const auto top = surface_at(level_, x, z);
+      if (top) gems.push_back({q(glm::vec3(x, *top + k_ball_radius + 0.1f, z)), counted});
+    }
+  }
+  return gems;
+}
+
 void Builder::lay_gems(const LevelAnalysis& ways) {
   Rng r(mix(seed_, plan_.level * 7 + 3));
   const bool counted = is_counted_level(plan_.level);
-  const float first = 6.0f, last = length_ - 3.0f;
+  const float first = calm_end_, last = length_ - 3.0f;
   const float cover = counted ? 0.75f : 0.4f;
   const float spacing =
       std::clamp(2.0f * (last - first) * cover / static_cast<float>(plan_.gems), 1.2f, 4.0f);
@@ -86,14 +101,12 @@ void Builder::lay_gems(const LevelAnalysis& ways) {
   // Both lanes' gems in order along the track.
   std::stable_sort(gems.begin(), gems.end(),
                    [](const Gem& a, const Gem& b) { return a.position.z < b.position.z; });
-  // Over the cap, gems are thinned evenly, so a gem run still reaches the finish.
-  if (gems.size() > static_cast<size_t>(cap)) {
-    std::vector<Gem> kept;
-    for (size_t i = 0; i < static_cast<size_t>(cap); ++i)
-      kept.push_back(gems[i * gems.size() / static_cast<size_t>(cap)]);
-    gems = std::move(kept);
-  }
-  level_.gems = gems;
+  // The run-up keeps its lines whole; over the cap, the gems after it are thinned evenly, so a gem run
+  // still reaches the finish.
+  level_.gems = run_up_gems(counted);
+  const size_t room = static_cast<size_t>(cap) - std::min(static_cast<size_t>(cap), level_.gems.size());
+  for (size_t i = 0; i < std::min(room, gems.size()); ++i)
+    level_.gems.push_back(gems.size() > room ? gems[i * gems.size() / room] : gems[i]);
 }
 
 void Builder::add_decor() {

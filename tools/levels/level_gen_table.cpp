@@ -25,8 +25,7 @@ std::vector<LevelPlan> make_table() {
   const auto row = [&](int level, std::string idea, float forw, float gap, float tight,
                        std::vector<E> opening, std::vector<E> pool, Terrain terrain = Terrain::flat,
                        float rise = 0.0f, int gems = 0) {
-    // Levels 1 to 3 preview every element after their calm ten seconds, so they run a little longer.
-    const float seconds = level <= 3 ? 21.0f + static_cast<float>(level) : run_seconds(level);
+    const float seconds = run_seconds(level);
     LevelPlan p{level,           std::move(idea), forw, seconds, gap, tight, std::move(opening),
                 std::move(pool), terrain,         rise, gems};
     if (p.gems == 0) p.gems = 30 + level;
