@@ -13,7 +13,7 @@
 #include "game/scenes/level_scene.h"
 #include "tests/game_runner/fixture.h"
 
-namespace sky::testing {
+namespace sky::test {
 namespace {
 
 constexpr float k_finish_z = 50.0f;
@@ -173,4 +173,4 @@ INSTANTIATE_TEST_SUITE_P(FrameRates, BotGridTest,
                          [](const auto& info) { return std::to_string(info.param.frames_a_second) + "fps"; });
 
 }  // namespace
-}  // namespace sky::testing
+}  // namespace sky::test

@@ -17,7 +17,7 @@
 #include "game/state/level_rules.h"
 #include "tests/scenarios/game_process.h"
 
-namespace sky::testing {
+namespace sky::test {
 namespace {
 
 using nlohmann::json;
@@ -235,4 +235,4 @@ INSTANTIATE_TEST_SUITE_P(Seeds, RandomInputRun,
                          [](const auto& info) { return "Seed" + std::to_string(info.param.seed); });
 
 }  // namespace
-}  // namespace sky::testing
+}  // namespace sky::test

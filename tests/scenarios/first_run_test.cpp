@@ -6,7 +6,7 @@
 #include "tests/scenarios/flow_steps.h"
 #include "tests/scenarios/game_process.h"
 
-namespace sky::testing {
+namespace sky::test {
 namespace {
 
 TEST(FirstRun, BootStartSteerLoseRestartAndWinLevelOne) {
@@ -83,4 +83,4 @@ TEST(FirstRun, TheBallsReportTheirRadiusAndSteeredInwardNeverTouch) {
 }
 
 }  // namespace
-}  // namespace sky::testing
+}  // namespace sky::test
