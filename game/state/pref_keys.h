@@ -34,11 +34,10 @@ inline constexpr std::string_view k_jems_owed = "jems_owed";
 // The sixteen and graphics_quality, in the order the automation's `dump` prints them ("jems_owed" is not
 // among them: `dump` shows the balance as the player sees it).
 inline constexpr std::array<std::string_view, 17> k_all_pref_keys = {
-    k_last_played_level,  k_jems_value,         k_game_texture,      k_game_theme,
-    k_ball_01_purchased,  k_ball_02_purchased,  k_ball_03_purchased, k_ball_04_purchased,
-    k_theme_01_purchased, k_theme_02_purchased, k_game_sound,        k_game_music,
-    k_game_vibrate,       k_watched_ad,         k_version,           k_is_first,
-    k_graphics_quality,
+    k_last_played_level, k_jems_value,        k_game_texture,      k_game_theme,         k_ball_01_purchased,
+    k_ball_02_purchased, k_ball_03_purchased, k_ball_04_purchased, k_theme_01_purchased, k_theme_02_purchased,
+    k_game_sound,        k_game_music,        k_game_vibrate,      k_watched_ad,         k_version,
+    k_is_first,          k_graphics_quality,
 };
 
 }  // namespace sky
