@@ -75,6 +75,7 @@ struct TouchState {
   SDL_TouchID device;
   int64_t finger;
   glm::vec2 position;
+  glm::vec2 start;
   glm::vec2 last_position;  // where it was when the last frame read it
   TouchPhase phase;
   std::optional<TouchPhase> end_next_frame;  // an end that came in the frame the touch began
@@ -157,6 +158,7 @@ void Input::Impl::touch_down(SDL_TouchID device, int64_t finger, glm::vec2 posit
   touches.push_back({.device = device,
                      .finger = finger,
                      .position = position,
+                     .start = position,
                      .last_position = position,
                      .phase = TouchPhase::Began,
                      .end_next_frame = std::nullopt});
@@ -425,6 +427,7 @@ Touch Input::touch(int index) const {
   return {.finger_id = t.finger,
           .position = t.position,
           .delta = t.phase == TouchPhase::Began ? glm::vec2(0.0f) : t.position - t.last_position,
+          .start = t.start,
           .phase = t.phase};
 }
 

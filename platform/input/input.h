@@ -32,6 +32,7 @@ struct Touch {
   int64_t finger_id = -1;
   glm::vec2 position{0.0f};  // window pixels, origin top left
   glm::vec2 delta{0.0f};     // movement since the last frame; zero in the began phase
+  glm::vec2 start{0.0f};     // where it began
   TouchPhase phase = TouchPhase::Canceled;
 };
 
