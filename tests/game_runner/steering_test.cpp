@@ -117,11 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
                   10,
                   10},
         TouchCase{"resting_finger", {down(0, k_left_x)}, nothing(), 0, 0},
-        TouchCase{"single_finger_crosses_the_middle",
-                  {down(0, k_left_x), move(0, 560.0f)},
-                  move(0, 600.0f),
-                  0,
-                  40},
+        TouchCase{
+            "single_finger_crosses_the_middle", {down(0, k_left_x), move(0, 560.0f)}, move(0, 600.0f), 0, 40},
         TouchCase{"both_fingers_on_the_left_the_first_steers",
                   {down(0, k_left_x), down(1, k_left_x + 100)},
                   both(move(0, k_left_x + 10), move(1, k_left_x + 130)),
