@@ -150,6 +150,7 @@ TEST_F(BootSceneTest, ShopOpensOverTheStartScreenAndCloses) {
   ASSERT_TRUE(tap("ShopButton"));
   EXPECT_TRUE(shown("Shope_Canvas"));
   EXPECT_NE(ui.button_at(play->center), play->button);  // the shop covers the start screen
+  run_for(0.2);                                         // its fade-in, before its buttons can be read
   ASSERT_TRUE(tap("ShopButtonScript.CloseButton"));
   EXPECT_FALSE(shown("Shope_Canvas"));
 }
@@ -260,6 +261,47 @@ TEST_F(BootSceneTest, AnOutcomePanelIsOpenAtOnceAndShowsAfterABeat) {
     ASSERT_TRUE(tap("ShopButtonScript.CloseButton"));
     EXPECT_EQ(look.alpha, 1.0f) << c.panel;
     EXPECT_EQ(pop.scale, glm::vec2(1.0f));
+  }
+}
+
+// Until its card shows, an outcome panel's buttons take no tap: a player still steering when the run ends
+// cannot retry or turn down the doubling unseen, the automation's `press` finds nothing, and a finger that
+// was down before the card showed never clicks it. Once the card can be read, a tap works.
+TEST_F(BootSceneTest, AnOutcomeCardTakesNoTapUntilItShows) {
+  struct Case {
+    void (StartCanvasButtonScript::*open)();
+    const char* button;  // the object
+    const char* op;
+    const char* answer;  // the object the press shows or hides
+    bool answer_shown;
+  };
+  for (const Case c : {Case{&StartCanvasButtonScript::Game_Over, "Restart_Button",
+                            "GameOverScript.Restart_Button", "FadeinCanvas", true},
+                       Case{&StartCanvasButtonScript::Game_Complete, "nothanks_button",
+                            "Watch2Multiply.NoThanksButton", "nothanks_button", false}}) {
+    world.load_scene(0);
+    run_for(4.5);
+    auto* root = world.find_component<StartCanvasButtonScript>("UI");
+    ASSERT_NE(root, nullptr);
+    root->Game_playing();
+    (root->*c.open)();
+    run_for(0.2);
+    EXPECT_FALSE(ui.find_button(c.op)) << c.op << " is pressed in the beat";
+    const glm::vec2 at = world.find(c.button)->get<RectTransform>()->screen_center();
+    input.inject_touch_down(1, at.x, at.y);
+    input.inject_touch_up(1);
+    frames(3);
+    EXPECT_NE(shown(c.answer), c.answer_shown) << c.op << " took a tap before its card showed";
+
+    input.inject_touch_down(2, at.x, at.y);
+    run_for(1.0);
+    ASSERT_TRUE(ui.find_button(c.op)) << c.op;
+    input.inject_touch_up(2);
+    frames(3);
+    EXPECT_NE(shown(c.answer), c.answer_shown) << c.op << " clicked by a finger down before its card showed";
+
+    ASSERT_TRUE(tap(c.op));
+    EXPECT_EQ(shown(c.answer), c.answer_shown) << c.op;
   }
 }
 

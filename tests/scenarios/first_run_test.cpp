@@ -14,9 +14,10 @@ TEST(FirstRun, BootStartSteerLoseRestartAndWinLevelOne) {
   const GameRun run =
       sandbox.run_scenario(std::string("wait 4.2\ndump\nobject UI\n") + k_start_level + "dump\n" +
                                "key down D\nwait 2\ndump\n"
-                               // Held right, the right ball runs into the block at z 63.
+                               // Held right, the right ball runs into the block at z 63; the card shows
+                               // after its beat, and its retry takes taps once it can be read.
                                "wait 9\ndump\n"
-                               "key up D\npress Restart_Button\nwait 1.2\ndump\n"
+                               "key up D\nwait 0.5\npress Restart_Button\nwait 1.2\ndump\n"
                                "bot steer on\nwait 24\ndump\n",
                            fixed_run("lan"));
   ASSERT_TRUE(ran_cleanly(run, 7));
