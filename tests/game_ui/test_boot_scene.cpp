@@ -7,6 +7,7 @@
 
 #include "game/level_file/level_file.h"
 #include "game/runner/level_progress.h"
+#include "game/scenes/ui_style.h"
 #include "game/services/boot.h"
 #include "game/state/pref_keys.h"
 #include "game/ui_root/praise_captions.h"
@@ -374,6 +375,25 @@ TEST_F(BootSceneTest, StartScreenShowsTheStoredLevelsBandInItsLevelsLook) {
     EXPECT_EQ(world.find("BootGem")->get<MeshRenderer>()->material().base_color, look.gem);
     EXPECT_EQ(world.find("BootObstacle")->get<MeshRenderer>()->material().base_color, look.obstacle);
   }
+}
+
+// Every praise picture's stars stand centred on the card: their gold, weighed across the picture, has its
+// middle in the picture's middle, for one, two and three stars and every band's halo.
+TEST(PraisePictures, TheStarsStandCentred) {
+  for (int stars = 1; stars <= 3; ++stars)
+    for (int band = 1; band <= 3; ++band) {
+      const UiTexture& picture = *praise_stars_sprite(stars, band).texture;
+      double weight = 0.0, moment = 0.0;
+      for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+          const uint8_t* p = &picture.rgba[static_cast<size_t>((y * picture.width + x) * 4)];
+          const double gold = std::max(0, p[0] - p[2]);  // red over blue: the stars, not the halo
+          weight += gold;
+          moment += gold * (x + 0.5);
+        }
+      ASSERT_GT(weight, 0.0);
+      EXPECT_NEAR(moment / weight, picture.width / 2.0, 1.0) << stars << " stars, band " << band;
+    }
 }
 
 }  // namespace
