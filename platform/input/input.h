@@ -56,7 +56,9 @@ class Input final : public System {
   // The touch at `index` in the order the touches began; a canceled blank one when out of range.
   Touch touch(int index) const;
   bool key_held(Key key) const;
-  // A keyboard can steer: always on a desktop, on a phone once a key has arrived.
+  // The player steers by keyboard rather than by touch, judged by which of the two was used last: a key
+  // makes it true, a finger on a touch screen (or a scripted one) false; the mouse counts as neither.
+  // Before either, true unless SDL knows a touch screen (a phone, a tablet, a touch laptop).
   bool keyboard_in_use() const;
   int screen_width() const;
   int screen_height() const;
