@@ -27,8 +27,7 @@ constexpr glm::vec4 k_arrow = rgba8(30, 22, 70, 150);
 // The pill with a title and a line under it, centred on the screen at `k_caption_line`.
 GameObject& add_caption(World& world, GameObject& parent, const std::string& name, const char* title,
                         const char* line) {
-  GameObject& pill =
-      ui_node(world, parent, name, placed({0.5f, k_caption_line}, {920.0f, 210.0f}));
+  GameObject& pill = ui_node(world, parent, name, placed({0.5f, k_caption_line}, {920.0f, 210.0f}));
   add_picture(pill, k_pill, ui_sprite(SpriteKind::rounded_panel), false);
   add_label(world, pill, name + "Text", placed({0.5f, 0.0f}, {860.0f, 100.0f}, {0.0f, 72.0f}),
             title_text(title, 68.0f));
@@ -45,12 +44,12 @@ GameObject& add_ball_spot(World& world, GameObject& parent, const std::string& n
 // A thumb under its ball: the track it slides along with an arrow at each end, a soft mark where it
 // presses and the hand, which slides with `phase` so the two thumbs are seen to move on their own.
 void add_thumb(World& world, GameObject& spot, const std::string& name, float phase) {
-  ui_node(world, spot, name + "Lane", placed({0.5f, 0.5f}, {2.0f * k_thumb_sweep + 110.0f, 16.0f},
-                                             {0.0f, k_below_ball}))
-      .add<Image>(ImageDesc{.color = k_touch_point,
-                            .sprite = ui_sprite(SpriteKind::rounded_panel),
-                            .raycast_target = false});
-  for (const auto& [arrow, x, side] : {std::tuple{"\u2190", -1.0f, "Left"}, std::tuple{"\u2192", 1.0f, "Right"}})
+  ui_node(world, spot, name + "Lane",
+          placed({0.5f, 0.5f}, {2.0f * k_thumb_sweep + 110.0f, 16.0f}, {0.0f, k_below_ball}))
+      .add<Image>(ImageDesc{
+          .color = k_touch_point, .sprite = ui_sprite(SpriteKind::rounded_panel), .raycast_target = false});
+  for (const auto& [arrow, x, side] :
+       {std::tuple{"\u2190", -1.0f, "Left"}, std::tuple{"\u2192", 1.0f, "Right"}})
     add_label(world, spot, name + side + "Arrow",
               placed({0.5f, 0.5f}, {80.0f, 80.0f}, {x * (k_thumb_sweep + 88.0f), k_below_ball - 4.0f}),
               {.text = arrow, .color = k_arrow, .font_size = 60.0f, .effect = TextEffect::none});
@@ -76,8 +75,7 @@ void add_thumb(World& world, GameObject& spot, const std::string& name, float ph
 
 // Two key caps under a ball, side by side: the one that steers it left, then the one that steers it right.
 void add_keys(World& world, GameObject& spot, const std::string& name, const char* left, const char* right) {
-  for (const auto& [label, x, side] :
-       {std::tuple{left, -70.0f, "Left"}, std::tuple{right, 70.0f, "Right"}}) {
+  for (const auto& [label, x, side] : {std::tuple{left, -70.0f, "Left"}, std::tuple{right, 70.0f, "Right"}}) {
     GameObject& key =
         ui_node(world, spot, name + side, placed({0.5f, 0.5f}, {120.0f, 120.0f}, {x, k_below_ball}));
     key.add<Image>(ImageDesc{.color = k_white,
@@ -89,33 +87,33 @@ void add_keys(World& world, GameObject& spot, const std::string& name, const cha
   }
 }
 
+// A spot and the ball it stays on.
 struct Follow {
   Ref<GameObject> ball;
   Ref<RectTransform> spot;
 };
 
-// Puts each spot where its ball is on the screen, and shows the thumbs or the keys by the input in use.
-void follow_balls_and_input(GameObject& canvas, std::array<Follow, 4> follow, GameObject& thumbs,
-                            GameObject& keys) {
-  canvas.add<Animator>(AnimatorDesc{
-      .clips = {{.kind = ClipKind::custom,
-                 .step = [follow, thumbs = Ref<GameObject>(&thumbs), keys = Ref<GameObject>(&keys)](Animator& a,
-                                                                                                 float) {
-                   const Input* input = a.world().services().input;
-                   if (!input || !thumbs || !keys) return;
-                   const bool keyboard = input->keyboard_in_use();
-                   if (thumbs->active_self() == keyboard) thumbs->set_active(!keyboard);
-                   if (keys->active_self() != keyboard) keys->set_active(keyboard);
-                   const Camera* camera = a.world().find_component<Camera>("Main Camera");
-                   const glm::vec2 window(input->screen_width(), input->screen_height());
-                   if (!camera || window.x <= 0.0f || window.y <= 0.0f) return;
-                   for (const Follow& f : follow) {
-                     if (!f.ball || !f.spot) continue;
-                     const glm::vec3 at = camera->world_to_screen(f.ball->position(), window);
-                     if (at.z <= 0.0f) continue;
-                     f.spot->anchor_min = f.spot->anchor_max = glm::vec2(at) / window;
-                   }
-                 }}}});
+struct HintParts {
+  std::array<Follow, 4> follow;
+  Ref<GameObject> thumbs;
+  Ref<GameObject> keys;
+};
+
+// Shows the thumbs or the keys by the input in use, and puts each spot where its ball is on the screen.
+void follow_balls_and_input(Animator& animator, const HintParts& parts) {
+  const Input* input = animator.world().services().input;
+  if (!input || !parts.thumbs || !parts.keys) return;
+  const bool keyboard = input->keyboard_in_use();
+  if (parts.thumbs->active_self() == keyboard) parts.thumbs->set_active(!keyboard);
+  if (parts.keys->active_self() != keyboard) parts.keys->set_active(keyboard);
+  const Camera* camera = animator.world().find_component<Camera>("Main Camera");
+  const glm::vec2 window(input->screen_width(), input->screen_height());
+  if (!camera || window.x <= 0.0f || window.y <= 0.0f) return;
+  for (const Follow& f : parts.follow) {
+    if (!f.ball || !f.spot) continue;
+    const glm::vec3 at = camera->world_to_screen(f.ball->position(), window);
+    if (at.z > 0.0f) f.spot->anchor_min = f.spot->anchor_max = glm::vec2(at) / window;
+  }
 }
 
 }  // namespace
@@ -139,12 +137,15 @@ GameObject& build_hand_hint(World& world, GameObject& left_ball, GameObject& rig
   add_keys(world, left_keys, "HandLeftKey", "A", "D");
   add_keys(world, right_keys, "HandRightKey", "\u2190", "\u2192");
 
-  follow_balls_and_input(canvas,
-                         {Follow{&left_ball, left_thumb.get<RectTransform>()},
-                          Follow{&right_ball, right_thumb.get<RectTransform>()},
-                          Follow{&left_ball, left_keys.get<RectTransform>()},
-                          Follow{&right_ball, right_keys.get<RectTransform>()}},
-                         thumbs, keys);
+  const HintParts parts{.follow = {Follow{&left_ball, left_thumb.get<RectTransform>()},
+                                   Follow{&right_ball, right_thumb.get<RectTransform>()},
+                                   Follow{&left_ball, left_keys.get<RectTransform>()},
+                                   Follow{&right_ball, right_keys.get<RectTransform>()}},
+                        .thumbs = &thumbs,
+                        .keys = &keys};
+  canvas.add<Animator>(AnimatorDesc{.clips = {{.kind = ClipKind::custom, .step = [parts](Animator& a, float) {
+                                                 follow_balls_and_input(a, parts);
+                                               }}}});
   return canvas;
 }
 
