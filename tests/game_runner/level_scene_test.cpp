@@ -18,7 +18,7 @@
 #include "platform/ui/canvas.h"
 #include "tests/game_runner/fixture.h"
 
-namespace sky::testing {
+namespace sky::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -198,4 +198,4 @@ TEST_F(LevelSceneTest, ABrokenOrMissingFileIsRefusedNamingFileAndFieldAndTheScen
 }
 
 }  // namespace
-}  // namespace sky::testing
+}  // namespace sky::test
