@@ -8,7 +8,7 @@ const k_buy_and_set = [
   'pref jems_value 100', 'wait 4.5',
   'press SettinButton', 'frames 2', 'press SoundUIManager.MusicButton', 'press SoundUIManager.VibrateButton',
   'press SoundUIManager.CloseButton', 'frames 2',
-  'press ShopButton', 'frames 2', 'press BallsShopScript.Ball_01', 'wait 1.5',
+  'press ShopButton', 'wait 0.2', 'press BallsShopScript.Ball_01', 'wait 1.5',
   'press ShopButtonScript.CloseButton', 'frames 2', 'dump'].join('\n');
 
 function assert_kept(prefs, when) {
