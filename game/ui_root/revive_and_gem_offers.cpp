@@ -134,8 +134,10 @@ Routine WatchAdButtonScript::CollectDiamond() {
   if (GameShop20diamondButton) GameShop20diamondButton->interactable = false;
   if (collectDiamondAnimation) collectDiamondAnimation->set_float("collect", 1.0f);
   if (soundManager) soundManager->Collect_Continue_Play();
+  // Owed whole before the first step, so a game killed mid-count gets the rest at its next start.
+  owe_gems(world(), k_ad_gems_steps * k_ad_gems_step);
   for (int step = 0; step < k_ad_gems_steps; ++step) {
-    add_gems(world(), k_ad_gems_step);
+    settle_gems(world(), k_ad_gems_step, k_ad_gems_step);
     co_await wait_seconds(k_ad_gems_step_seconds);
   }
   if (collectDiamondAnimation) collectDiamondAnimation->set_float("collect", 0.0f);

@@ -96,11 +96,17 @@ TEST_F(GameOverTest, TwentyGemsArePaidInTenStepsWithTheShopLocked) {
 
   offers->UserGet20Diamond();
   std::vector<int> balances{prefs.get_int(k_jems_value, 0)};
+  // What is not counted yet is owed at every step, so a kill mid-count loses none of the 20.
+  const auto balance_and_owed = [&] {
+    return prefs.get_int(k_jems_value, 0) + prefs.get_int(k_jems_owed, 0);
+  };
+  EXPECT_EQ(balance_and_owed(), 25);
   EXPECT_FALSE(offers->GameShopCloseButton->interactable);
   EXPECT_EQ(offers->collectDiamondAnimation->get_float("collect"), 1.0f);
   for (int i = 0; i < 9; ++i) {
     frames(1);
     balances.push_back(prefs.get_int(k_jems_value, 0));
+    EXPECT_EQ(balance_and_owed(), 25);
     EXPECT_FALSE(offers->GameShopCloseButton->interactable);
   }
   EXPECT_EQ(balances, (std::vector<int>{7, 9, 11, 13, 15, 17, 19, 21, 23, 25}));
