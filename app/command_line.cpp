@@ -89,6 +89,8 @@ std::variant<Options, ExitNow> parse_command_line(int argc, const char* const* a
   app.add_flag("--stats", options.stats, "print frame-time figures at exit");
   app.add_flag("--uncapped", options.uncapped,
                "a window draws frames as fast as it can (no vsync, no pacing)");
+  app.add_flag("--verbose", options.verbose,
+               "debug lines on the terminal too (also SKYDUO_VERBOSE=1); the log file keeps them anyway");
 
   try {
     app.parse(argc, argv);

@@ -26,6 +26,7 @@ struct Options {
   bool demo = false;
   bool stats = false;
   bool uncapped = false;  // a window draws as fast as it can: no vsync, no pacing
+  bool verbose = false;   // debug lines on the terminal too, not only warnings
 };
 
 struct ExitNow {

@@ -1,9 +1,13 @@
+#include <filesystem>
 #include <iostream>
+#include <string>
 #include <variant>
 
 #include "app/application.h"
 #include "app/command_line.h"
 #include "app/scenario.h"
+#include "base/log.h"
+#include "platform/prefs/open_pref_store.h"
 
 int main(int argc, char** argv) {
   auto parsed = sky::parse_command_line(argc, argv);
@@ -17,6 +21,12 @@ int main(int argc, char** argv) {
     std::cerr << scenario.error << std::endl;
     return 2;
   }
+  // The log file lies beside the store it tells about, and is open before the store says anything; the
+  // browser's console keeps its lines instead.
+  const std::filesystem::path data_dir = options.data_dir.value_or(sky::default_data_dir());
+  std::error_code ignored;
+  std::filesystem::create_directories(data_dir, ignored);
+  if (std::string error; !sky::log_to_file(data_dir / "skyduo.log", error)) sky::log_debug("log: " + error);
   sky::Application application(std::move(options));
   return application.run(scenario.commands);
 }
