@@ -61,7 +61,6 @@ void register_scenes(World& world, bool demo) {
 }  // namespace
 
 Application::Application(Options options) : options_(std::move(options)) {
-  if (options_.verbose) set_log_verbose(true);
   const std::filesystem::path data_dir = options_.data_dir.value_or(default_data_dir());
   folder_lock_ = std::make_unique<DataFolderLock>(data_dir);
   // A second game on the folder would write its values over the first's: it leaves the store alone.

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <iostream>
 
+#include "base/log.h"
+
 namespace sky {
 namespace {
 
@@ -108,6 +110,8 @@ std::variant<Options, ExitNow> parse_command_line(int argc, const char* const* a
   }
   if (!data_dir.empty()) options.data_dir = data_dir;
   if (!scenario.empty()) options.scenario = scenario;
+  // At once, so that every line after the flags follows it.
+  if (options.verbose) set_log_verbose(true);
   return options;
 }
 

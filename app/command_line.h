@@ -33,7 +33,8 @@ struct ExitNow {
   int status;
 };
 
-// Parses argv; on --help or a bad flag prints what it must and returns the exit status instead.
+// Parses argv; on --help or a bad flag prints what it must and returns the exit status instead. With
+// --verbose it turns the log's debug lines on for the terminal then and there.
 std::variant<Options, ExitNow> parse_command_line(int argc, const char* const* argv);
 
 }  // namespace sky
