@@ -60,7 +60,7 @@ TEST(CommandLine, TheTerminalShowsDebugLinesOnlyWhenAsked) {
   };
   const char* before = std::getenv("SKYDUO_VERBOSE");
   const std::string saved = before ? before : "";
-  const std::string debug_line = "ads: network initialised";  // every start logs it within a second
+  const std::string debug_line = "ads: network initialised";  // every start logs it in its first frame
   const std::string warning = "audio: asked to be silent; running silent on the dummy driver";
   for (const Case& c : cases) {
     GameSandbox sandbox;
@@ -68,7 +68,7 @@ TEST(CommandLine, TheTerminalShowsDebugLinesOnlyWhenAsked) {
       setenv("SKYDUO_VERBOSE", c.environment, 1);
     else
       unsetenv("SKYDUO_VERBOSE");
-    const GameRun run = sandbox.run_scenario("wait 1\ndump\n", c.flags);
+    const GameRun run = sandbox.run_scenario("frames 1\ndump\n", c.flags);
     ASSERT_EQ(run.exit_status, 0) << c.name << ": " << run.stderr_text;
     EXPECT_EQ(run.stderr_text.find(debug_line) != std::string::npos, c.debug_shown) << c.name << ":\n"
                                                                                     << run.stderr_text;
