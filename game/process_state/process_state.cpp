@@ -5,7 +5,7 @@
 #include "game/runner/ball_controllers.h"
 #include "game/runner/player_follower.h"
 #include "game/runner/runner_rig.h"
-#include "game/services/boot.h"
+#include "game/services/persistent_manager.h"
 #include "game/services/sound_manager.h"
 #include "game/ui_root/game_over_script.h"
 #include "game/ui_root/revive_and_gem_offers.h"

@@ -1,7 +1,7 @@
 #include "game/ui_root/game_over_script.h"
 
 #include "game/ad_service/ad_service.h"
-#include "game/services/boot.h"
+#include "game/services/self_hiding_panels.h"
 #include "game/services/sound_manager.h"
 #include "game/state/level_rules.h"
 #include "game/state/object_names.h"

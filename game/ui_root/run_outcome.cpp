@@ -2,7 +2,7 @@
 
 #include "engine/single_instance.h"
 #include "game/ad_service/ad_service.h"
-#include "game/services/boot.h"
+#include "game/services/self_hiding_panels.h"
 #include "game/state/level_rules.h"
 #include "game/state/object_names.h"
 #include "game/state/pref_keys.h"
