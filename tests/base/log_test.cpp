@@ -11,7 +11,7 @@
 
 #include "base/log.h"
 
-namespace sky {
+namespace sky::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -97,4 +97,4 @@ TEST_F(LogFile, AFileEarlierRunsGrewMovesAsideAndARunStopsAtItsShare) {
 }
 
 }  // namespace
-}  // namespace sky
+}  // namespace sky::test
