@@ -118,10 +118,6 @@ Log& the_log() {
   return log;
 }
 
-std::string system_reason(int code) {
-  return std::generic_category().message(code);
-}
-
 }  // namespace
 
 void log_debug(std::string_view line) {
@@ -164,7 +160,7 @@ bool log_to_file(const std::filesystem::path& path, std::string& error) {
   const int fd =
       ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
   if (fd < 0) {
-    error = "cannot write " + path.string() + ": " + system_reason(errno);
+    error = "cannot write " + path.string() + ": " + std::generic_category().message(errno);
     return false;
   }
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
