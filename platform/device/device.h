@@ -11,7 +11,6 @@
 // one), reads reachability from the browser's online state, and opens the store link in a new tab.
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <random>
@@ -65,19 +64,15 @@ struct DeviceDesc {
   Vibrator* vibrator = nullptr;         // not owned; null: this target's own vibrator
   NetworkProbe* network = nullptr;      // not owned; null: this target's own probe
   StoreOpener* store_opener = nullptr;  // not owned; null: this target's own opener
-  // The desktop's own probe and opener: where the interfaces are listed, and the program handed the
-  // store link (found on PATH).
-  std::filesystem::path net_dir = "/sys/class/net";
-  std::string opener = "xdg-open";
 };
 
 // This target's own backends, one file per target. The vibrator: a game controller's rumble on the
 // desktop, the browser's vibration call in the browser build. The probe: the OS's network interfaces
-// under `net_dir`, or the browser's online state. The opener: the desktop's `opener` program with an
+// (device_desktop.h), or the browser's online state. The opener: the desktop's opener program with an
 // argument vector, or a new browser tab.
 std::unique_ptr<Vibrator> make_platform_vibrator();
-std::unique_ptr<NetworkProbe> make_platform_network_probe(const DeviceDesc& desc);
-std::unique_ptr<StoreOpener> make_platform_store_opener(const DeviceDesc& desc);
+std::unique_ptr<NetworkProbe> make_platform_network_probe();
+std::unique_ptr<StoreOpener> make_platform_store_opener();
 
 class Device final {
  public:
