@@ -1,7 +1,8 @@
 // The page's side of the browser build, run before the game's main():
 // - the command line, from the page's address: index.html?scenario=NAME&level=N&seed=N&fixed-dt=S&
-//   network=W&ads=W&bot&bot-levels=N&stats fetches scenarios/NAME from the same origin and passes it
-//   as --scenario; the window is the canvas's size in CSS pixels (SDL draws at the device pixel ratio);
+//   network=W&ads=W&bot&bot-levels=N&stats&verbose fetches scenarios/NAME from the same origin and
+//   passes it as --scenario; the window is the canvas's size in CSS pixels (SDL draws at the device
+//   pixel ratio);
 // - the preference store on the browser's persistent file system (IndexedDB), loaded before main runs,
 //   written back after every change the game commits (looked for after each frame) and when the page
 //   is hidden or closed;
@@ -19,7 +20,7 @@ Module.postRun = Module.postRun || [];
   const k_store_dir = '/store';
   const params = new URLSearchParams(window.location.search);
   const valued = ['level', 'seed', 'fixed-dt', 'network', 'ads', 'bot-levels'];
-  const switches = ['bot', 'stats'];
+  const switches = ['bot', 'stats', 'verbose'];
 
   Module.canvas = document.getElementById('canvas');
   // "driven": frames run only for lines handed to Module.skyduoRun (the browser tests' entry point).

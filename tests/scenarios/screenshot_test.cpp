@@ -172,12 +172,11 @@ TEST(Screenshots, LoadingStartSettingsAndBothShopPages) {
 }
 
 // The start gate's hint once the fade into the level is over (the tap on the start button was a touch,
-// so it shows the two thumbs); then, held right, the right ball bursts on the block at z 63 about 10.4
+// so it shows the two thumbs); then, held right, the right ball bursts on the block at z 20 about 3.2
 // seconds after the first key.
 TEST(Screenshots, TheHintARunOfTheFirstBandItsBurstAndTheGameOverPanel) {
   run_screens(std::string(k_boot) + "press Start_Button\nwait 2.2\n" + shot("hint") + "key down D\nwait 2\n" +
-                  shot("run_day") + "wait 8.2\nframes 18\n" + shot("burst") + "wait 1.5\n" +
-                  shot("game_over"),
+                  shot("run_day") + "wait 1\nframes 18\n" + shot("burst") + "wait 1.5\n" + shot("game_over"),
               {"hint", "run_day", "burst", "game_over"});
 }
 
