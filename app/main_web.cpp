@@ -1,4 +1,4 @@
-// The browser build's entry point and loop. The page (app/web/pre.js) passes the command line, made
+// The browser build's entry point and loop. The page (app/web/pre/) passes the command line, made
 // from its address, and has loaded the persistent store before main runs. main returns once the loop is
 // set up; the application lives on while the browser calls its frames.
 // The page can also hand the game scenario lines (`Module.skyduoRun(text)`, through `skyduo_drive`):

@@ -2,10 +2,10 @@
 // bar of the bytes received of their whole, hands both to the game's script (Module.wasmBinary and
 // Module.getPreloadedPackage, so it fetches neither again) and then starts that script. A download that
 // fails shows why and a button that tries the missing files again; the loading screen stays up until
-// the game's first frame (app/web/pre.js hides it). It does not cache anything: the worker does.
+// the game's first frame (app/web/pre/start.js hides it). It does not cache anything: the worker does.
 var Module = typeof Module !== 'undefined' ? Module : {};
 
-(function () {
+(() => {
   const files = [{ url: 'index.wasm', received: 0, total: 0, bytes: null },
                  { url: 'index.data', received: 0, total: 0, bytes: null }];
   const bar = document.getElementById('loading-bar');

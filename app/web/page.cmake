@@ -4,11 +4,17 @@ add_executable(skyduo main_web.cpp)
 target_link_libraries(skyduo PRIVATE sky_app)
 add_dependencies(skyduo audio_clips)
 set(page_dir ${CMAKE_CURRENT_SOURCE_DIR}/web)
+# The page's side of the game, one file per concern; module.js sets up what the others share.
+set(pre_files module command_line driver store start device)
+list(TRANSFORM pre_files PREPEND ${page_dir}/pre/)
+list(TRANSFORM pre_files APPEND .js)
+set(pre_options ${pre_files})
+list(TRANSFORM pre_options PREPEND "SHELL:--pre-js ")
 set(font_dir /usr/share/fonts/truetype/comfortaa)
 # The packed files are no link inputs of their own: a changed clip, level or page file packs again.
 file(GLOB level_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/levels/level_*.json)
 set_target_properties(skyduo PROPERTIES OUTPUT_NAME index SUFFIX .html RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
-  LINK_DEPENDS "${page_dir}/shell.html;${page_dir}/pre.js;${CMAKE_BINARY_DIR}/assets/audio/music.wav;${level_files}")
+  LINK_DEPENDS "${page_dir}/shell.html;${pre_files};${CMAKE_BINARY_DIR}/assets/audio/music.wav;${level_files}")
 target_link_options(skyduo PRIVATE
   -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
   # 3.1.6's HTML minifier fails on the page at -O1 and above.
@@ -17,7 +23,7 @@ target_link_options(skyduo PRIVATE
   # What emscripten's own SDL port would add for SDL's audio (a file: the build's shell eats '$').
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${page_dir}/library_funcs.json
   "SHELL:--shell-file ${page_dir}/shell.html"
-  "SHELL:--pre-js ${page_dir}/pre.js"
+  ${pre_options}
   "SHELL:--preload-file ${CMAKE_BINARY_DIR}/assets@/assets"
   "SHELL:--preload-file ${font_dir}/Comfortaa-Regular.ttf@${font_dir}/Comfortaa-Regular.ttf"
   "SHELL:--preload-file ${font_dir}/Comfortaa-Bold.ttf@${font_dir}/Comfortaa-Bold.ttf")

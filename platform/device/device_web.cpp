@@ -3,7 +3,7 @@
 #include "base/log.h"
 #include "platform/device/device.h"
 
-// The browser's own half of the device. The page (app/web/pre.js) keeps `Module.skyduoOnline` from the
+// The browser's own half of the device. The page (app/web/pre/device.js) keeps `Module.skyduoOnline` from the
 // browser's online state and its online and offline events. A browser tells no carrier data from a
 // local network: online reads as the local network.
 namespace sky {
