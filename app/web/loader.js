@@ -6,8 +6,10 @@
 var Module = typeof Module !== 'undefined' ? Module : {};
 
 (() => {
-  const files = [{ url: 'index.wasm', received: 0, total: 0, bytes: null },
-                 { url: 'index.data', received: 0, total: 0, bytes: null }];
+  const files = [
+    {url: 'index.wasm', received: 0, total: 0, bytes: null},
+    {url: 'index.data', received: 0, total: 0, bytes: null}
+  ];
   const bar = document.getElementById('loading-bar');
   const failed = document.getElementById('loading-failed');
 
@@ -33,31 +35,36 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   function download(file) {
     file.received = 0;
     file.total = 0;
-    return fetch(file.url).then(function (response) {
-      if (!response.ok) throw new Error(file.url + ' answered ' + response.status);
-      file.total = Number(response.headers.get('Content-Length')) || 0;
-      const reader = response.body.getReader();
-      const parts = [];
-      function next() {
-        return reader.read().then(function (step) {
-          if (step.done) return;
-          parts.push(step.value);
-          file.received += step.value.length;
-          show_progress();
-          return next();
+    return fetch(file.url)
+        .then(function(response) {
+          if (!response.ok) throw new Error(file.url + ' answered ' + response.status);
+          file.total = Number(response.headers.get('Content-Length')) || 0;
+          const reader = response.body.getReader();
+          const parts = [];
+          function next() {
+            return reader.read().then(function(step) {
+              if (step.done) return;
+              parts.push(step.value);
+              file.received += step.value.length;
+              show_progress();
+              return next();
+            });
+          }
+          return next().then(function() {
+            const bytes = new Uint8Array(file.received);
+            let at = 0;
+            for (const part of parts) {
+              bytes.set(part, at);
+              at += part.length;
+            }
+            file.total = file.received;
+            file.bytes = bytes.buffer;
+            show_progress();
+          });
+        })
+        .catch(function(error) {
+          throw new Error(file.url + ': ' + (error && error.message ? error.message : error));
         });
-      }
-      return next().then(function () {
-        const bytes = new Uint8Array(file.received);
-        let at = 0;
-        for (const part of parts) { bytes.set(part, at); at += part.length; }
-        file.total = file.received;
-        file.bytes = bytes.buffer;
-        show_progress();
-      });
-    }).catch(function (error) {
-      throw new Error(file.url + ': ' + (error && error.message ? error.message : error));
-    });
   }
 
   function fail(reason) {
@@ -74,34 +81,46 @@ var Module = typeof Module !== 'undefined' ? Module : {};
 
   function start_game() {
     Module.wasmBinary = files[0].bytes;
-    Module.getPreloadedPackage = function () {
+    Module.getPreloadedPackage = function() {
       const data = files[1].bytes;
       files[1].bytes = null;
       return data;
     };
     const script = document.createElement('script');
     script.src = document.getElementById('game-script').content.querySelector('script').getAttribute('src');
-    script.onerror = function () { script.remove(); fail(script.src + ' did not load'); };
+    script.onerror = function() {
+      script.remove();
+      fail(script.src + ' did not load');
+    };
     document.body.appendChild(script);
   }
 
   function load() {
     failed.hidden = true;
-    Promise.all(files.filter(function (file) { return !file.bytes; }).map(download))
-      .then(start_game, function (error) { fail(error.message); });
+    Promise
+        .all(files
+                 .filter(function(file) {
+                   return !file.bytes;
+                 })
+                 .map(download))
+        .then(start_game, function(error) {
+          fail(error.message);
+        });
   }
 
   // A module that stops (a broken file, too little memory, a fault in the game) shows the same screen,
   // and a reload of the whole page is its retry.
   let aborted = false;
-  Module.onAbort = function (what) {
+  Module.onAbort = function(what) {
     aborted = true;
     show_failure('The game stopped (' + what + '). Try again to start it afresh.');
   };
 
-  document.getElementById('retry').addEventListener('click', function () {
-    if (aborted) window.location.reload();
-    else load();
+  document.getElementById('retry').addEventListener('click', function() {
+    if (aborted)
+      window.location.reload();
+    else
+      load();
   });
   load();
 })();

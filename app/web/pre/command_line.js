@@ -7,7 +7,7 @@
   const valued = ['level', 'seed', 'fixed-dt', 'network', 'ads', 'bot-levels'];
   const switches = ['bot', 'stats'];
 
-  Module.preRun.push(function () {
+  Module.preRun.push(function() {
     const args = Module.arguments;
     const rect = Module.canvas.getBoundingClientRect();
     args.push('--window', Math.max(1, Math.round(rect.width)) + 'x' + Math.max(1, Math.round(rect.height)));
@@ -28,16 +28,20 @@
     }
     addRunDependency('scenario');
     fetch('scenarios/' + scenario + '.scenario')
-      .then(function (response) {
-        if (!response.ok) throw new Error('HTTP ' + response.status);
-        return response.text();
-      })
-      .then(function (text) { FS.writeFile('/' + scenario + '.scenario', text); })
-      .catch(function (error) { console.warn('skyduo: scenario ' + scenario + ' not loaded: ' + error); })
-      .finally(function () {
-        // Passed even when it did not load, so the run fails as the desktop's does on a missing file.
-        args.push('--scenario', '/' + scenario + '.scenario');
-        removeRunDependency('scenario');
-      });
+        .then(function(response) {
+          if (!response.ok) throw new Error('HTTP ' + response.status);
+          return response.text();
+        })
+        .then(function(text) {
+          FS.writeFile('/' + scenario + '.scenario', text);
+        })
+        .catch(function(error) {
+          console.warn('skyduo: scenario ' + scenario + ' not loaded: ' + error);
+        })
+        .finally(function() {
+          // Passed even when it did not load, so the run fails as the desktop's does on a missing file.
+          args.push('--scenario', '/' + scenario + '.scenario');
+          removeRunDependency('scenario');
+        });
   });
 })();

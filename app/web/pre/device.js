@@ -3,14 +3,20 @@
 // the phone's back gesture held in the game, and portrait kept where the browser can lock it.
 (() => {
   Module.skyduoOnline = navigator.onLine;
-  window.addEventListener('online', function () { Module.skyduoOnline = true; });
-  window.addEventListener('offline', function () { Module.skyduoOnline = false; });
+  window.addEventListener('online', function() {
+    Module.skyduoOnline = true;
+  });
+  window.addEventListener('offline', function() {
+    Module.skyduoOnline = false;
+  });
 
-  document.addEventListener('visibilitychange', function () {
+  document.addEventListener('visibilitychange', function() {
     const audio = Module.SDL2 && Module.SDL2.audioContext;
     if (!audio) return;
-    if (document.visibilityState === 'hidden') audio.suspend();
-    else audio.resume();
+    if (document.visibilityState === 'hidden')
+      audio.suspend();
+    else
+      audio.resume();
   });
 
   // Browsers start sound only after a gesture: the first tap, click or key resumes it. The same gesture
@@ -22,7 +28,7 @@
     keep_portrait();
   }
   for (const kind of ['touchend', 'mousedown', 'keydown']) {
-    window.addEventListener(kind, on_gesture, { capture: true, passive: true });
+    window.addEventListener(kind, on_gesture, {capture: true, passive: true});
   }
 
   // The phone's back gesture would leave the page mid-run. The game has no screen that back closes or
@@ -33,11 +39,11 @@
   function hold_back() {
     if (back_held) return;
     back_held = true;
-    history.pushState({ skyduo: 'game' }, '');
+    history.pushState({skyduo: 'game'}, '');
   }
-  window.addEventListener('popstate', function () {
+  window.addEventListener('popstate', function() {
     if (!back_held) return;
-    history.pushState({ skyduo: 'game' }, '');
+    history.pushState({skyduo: 'game'}, '');
     Module.skyduoBacksHeld++;
   });
 
@@ -49,6 +55,6 @@
     const app = matchMedia('(display-mode: fullscreen), (display-mode: standalone)').matches;
     if (!app && !document.fullscreenElement) return;
     portrait_asked = true;
-    screen.orientation.lock('portrait').catch(function () { /* not allowed here: the layout copes */ });
+    screen.orientation.lock('portrait').catch(function() { /* not allowed here: the layout copes */ });
   }
 })();

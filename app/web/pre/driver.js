@@ -6,22 +6,24 @@
   Module.skyduoDriven = Module.skyduoParams.has('driven');
 
   let capture = null;
-  Module.skyduoLines.push(function (text, error) {
+  Module.skyduoLines.push(function(text, error) {
     if (capture && !error) capture.push(text);
   });
 
   let finished = null;
-  Module.skyduoRun = function (text) {
-    return new Promise(function (resolve, reject) {
+  Module.skyduoRun = function(text) {
+    return new Promise(function(resolve, reject) {
       const refusal = Module.ccall('skyduo_drive', 'string', ['string'], [text]);
       if (refusal) return reject(new Error(refusal));
       capture = [];
-      finished = function (status) {
+      finished = function(status) {
         const lines = capture;
         capture = null;
-        resolve({ status: status, lines: lines });
+        resolve({status: status, lines: lines});
       };
     });
   };
-  Module.skyduoDriveDone = function (status) { if (finished) finished(status); };
+  Module.skyduoDriveDone = function(status) {
+    if (finished) finished(status);
+  };
 })();

@@ -16,17 +16,17 @@ Module.postRun = Module.postRun || [];
 
   // Each listener gets every printed line, with `error` true for standard error.
   Module.skyduoLines = [];
-  Module.print = function (text) {
+  Module.print = function(text) {
     for (const listener of Module.skyduoLines) listener(text, false);
     console.log(text);
   };
-  Module.printErr = function (text) {
+  Module.printErr = function(text) {
     for (const listener of Module.skyduoLines) listener(text, true);
     console.warn(text);
   };
 
   Module.skyduoFrameHooks = [];
-  Module.skyduoAfterFrame = function () {
+  Module.skyduoAfterFrame = function() {
     for (const hook of Module.skyduoFrameHooks) hook();
   };
 })();

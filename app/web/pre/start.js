@@ -2,7 +2,7 @@
 // began; the page's loading screen (app/web/loader.js) goes at that frame, and the worker that keeps
 // the build for offline starts is registered.
 (() => {
-  Module.skyduoFrameHooks.push(function () {
+  Module.skyduoFrameHooks.push(function() {
     if (Module.skyduoFirstFrame !== undefined) return;
     Module.skyduoFirstFrame = performance.now();
     document.getElementById('loading').hidden = true;
@@ -13,7 +13,7 @@
   // start (a page from a file gets none).
   function keep_offline() {
     if (!('serviceWorker' in navigator)) return;
-    navigator.serviceWorker.register('sw.js').catch(function (error) {
+    navigator.serviceWorker.register('sw.js').catch(function(error) {
       console.warn('skyduo: no offline copy: ' + error);
     });
   }

@@ -11,17 +11,28 @@
   let stamp = '';
   let idle = [];
   function write_store() {
-    if (syncing) { again = true; return; }
+    if (syncing) {
+      again = true;
+      return;
+    }
     syncing = true;
-    FS.syncfs(false, function (error) {
+    FS.syncfs(false, function(error) {
       syncing = false;
       if (error) console.warn('skyduo: the preference store could not be saved: ' + error);
-      if (again) { again = false; return write_store(); }
+      if (again) {
+        again = false;
+        return write_store();
+      }
       for (const done of idle.splice(0)) done();
     });
   }
-  Module.skyduoStoreSaved = function () {
-    return new Promise(function (done) { if (syncing) idle.push(done); else done(); });
+  Module.skyduoStoreSaved = function() {
+    return new Promise(function(done) {
+      if (syncing)
+        idle.push(done);
+      else
+        done();
+    });
   };
   // The files' sizes and change times: SQLite's commit changes its journal before the call returns.
   function store_stamp() {
@@ -37,21 +48,24 @@
     }
     return text;
   }
-  Module.skyduoFrameHooks.push(function () {
+  Module.skyduoFrameHooks.push(function() {
     const now = store_stamp();
-    if (now !== stamp) { stamp = now; write_store(); }
+    if (now !== stamp) {
+      stamp = now;
+      write_store();
+    }
   });
 
-  document.addEventListener('visibilitychange', function () {
+  document.addEventListener('visibilitychange', function() {
     if (document.visibilityState === 'hidden') write_store();
   });
   window.addEventListener('pagehide', write_store);
 
-  Module.preRun.push(function () {
+  Module.preRun.push(function() {
     FS.mkdir(k_store_dir);
     FS.mount(IDBFS, {}, k_store_dir);
     addRunDependency('store');
-    FS.syncfs(true, function (error) {
+    FS.syncfs(true, function(error) {
       if (error) console.warn('skyduo: the preference store could not be read: ' + error);
       stamp = store_stamp();
       removeRunDependency('store');
