@@ -5,7 +5,7 @@ target_link_libraries(skyduo PRIVATE sky_app)
 add_dependencies(skyduo audio_clips)
 set(page_dir ${CMAKE_CURRENT_SOURCE_DIR}/web)
 # The page's side of the game, one file per concern; module.js sets up what the others share.
-set(pre_files module command_line driver store start device)
+set(pre_files module command_line driver one_tab store start device)
 list(TRANSFORM pre_files PREPEND ${page_dir}/pre/)
 list(TRANSFORM pre_files APPEND .js)
 set(pre_options ${pre_files})
@@ -19,7 +19,7 @@ target_link_options(skyduo PRIVATE
   -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
   # 3.1.6's HTML minifier fails on the page at -O1 and above.
   -sMINIFY_HTML=0
-  -lidbfs.js -sEXPORTED_RUNTIME_METHODS=ccall
+  -sEXPORTED_RUNTIME_METHODS=ccall
   # What emscripten's own SDL port would add for SDL's audio (a file: the build's shell eats '$').
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${page_dir}/library_funcs.json
   "SHELL:--shell-file ${page_dir}/shell.html"

@@ -1,6 +1,6 @@
 // The page loads in a phone's viewport at device pixel ratio 1 and 2, with no console or page error,
 // draws into a canvas of the viewport's size times the ratio, reaches the start screen, and follows a
-// change of the viewport's size.
+// change of the viewport's size. An address the game refuses shows why on the page.
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
@@ -20,6 +20,8 @@ for (const dpr of [1, 2]) {
       const first = await game.page.evaluate(() => Module.skyduoFirstFrame);
       t.diagnostic(`first frame ${(first / 1000).toFixed(2)} s after navigation`);
 
+      await game.page.close();
+
       // A smaller phone: the canvas keeps filling the height at the same ratio.
       const driven = await open_game(browser, `${url}index.html?driven&${k_fixed}`, {dpr});
       await wait_for_start(driven);
@@ -29,6 +31,29 @@ for (const dpr of [1, 2]) {
       const resized = await driven.page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
       assert.deepEqual(resized, [450 * dpr, 800 * dpr]);
       assert.deepEqual(driven.errors, []);
+    });
+  });
+}
+
+// What the desktop prints on standard error when it refuses the same command line.
+for (const [query, reason] of [
+         ['level=abc', /^skyduo: --level: .*abc/m], ['scenario=no_such', /no_such\.scenario/]]) {
+  test(`?${query} shows on the page why the game stopped`, async () => {
+    await in_browser(async ({browser, url}) => {
+      const game = await open_game(browser, `${url}index.html?${query}`);
+      await game.page.waitForSelector('#loading-said:not([hidden])', {timeout: 60000});
+      const shown = await game.page.evaluate(() => ({
+                                               heading: document.getElementById('loading-text').textContent,
+                                               said: document.getElementById('loading-said').innerText,
+                                               screen: !document.getElementById('loading').hidden,
+                                             }));
+      assert.equal(shown.heading, 'STOPPED');
+      assert.ok(shown.screen);
+      assert.match(shown.said, reason);
+      const printed = game.lines.filter((line) => line.startsWith('skyduo: ') && !/^skyduo: exit/.test(line));
+      assert.ok(
+          printed.length > 0 && printed.every((line) => shown.said.includes(line)),
+          'every line the game printed on standard error is on the page');
     });
   });
 }

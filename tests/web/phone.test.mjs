@@ -93,7 +93,8 @@ test('the canvas keeps clear of the safe-area insets and keeps 9:16 in a landsca
     assert.deepEqual(strips, {notch: 1, chin: 1}, 'nothing of the game under the notch or the home bar');
     const clip = {x: rect.left, y: rect.top, width: rect.width, height: rect.height};
     const inside = Buffer.from(await game.page.screenshot({type: 'png', clip})).toString('base64');
-    const plain = await open_game(browser, `${url}index.html?driven&${k_fixed}`);
+    // Beside the first game, on a storage of its own: one tab at a time holds a profile's store.
+    const plain = await open_game(await browser.createBrowserContext(), `${url}index.html?driven&${k_fixed}`);
     await plain.page.setViewport({
       width: Math.round(rect.width),
       height: rect.height,

@@ -72,6 +72,8 @@ test('a revive by a rewarded video, and the panel once every level is played', a
     assert.equal(revived.panels.Game_Over_Panle, false);
     assert.equal(revived.flags.isGameOver, false);
     assert.deepEqual(revive.errors, []);
+    // One tab at a time holds the store: the next game opens once this one is closed.
+    await revive.page.close();
 
     const last =
         await open_game(browser, `${url}index.html?scenario=last_level&level=61&ads=nofill&${fixed}`);

@@ -23,7 +23,7 @@
     if (scenario === null) return;
     // A plain name only: the file comes from this page's own scenarios folder.
     if (!/^[A-Za-z0-9_-]+$/.test(scenario)) {
-      console.warn('skyduo: scenario names are letters, digits, - and _; ignoring "' + scenario + '"');
+      Module.printErr('skyduo: scenario names are letters, digits, - and _; ignoring "' + scenario + '"');
       return;
     }
     addRunDependency('scenario');
@@ -36,7 +36,7 @@
           FS.writeFile('/' + scenario + '.scenario', text);
         })
         .catch(function(error) {
-          console.warn('skyduo: scenario ' + scenario + ' not loaded: ' + error);
+          Module.printErr('skyduo: scenario ' + scenario + ' not loaded: ' + error);
         })
         .finally(function() {
           // Passed even when it did not load, so the run fails as the desktop's does on a missing file.
