@@ -105,6 +105,10 @@ std::unique_ptr<StoreOpener> make_platform_store_opener(const DeviceDesc& desc) 
   return std::make_unique<ProgramOpener>(desc.opener);
 }
 
+const char* store_link_setting() {
+  return "store_url";
+}
+
 NetworkReachability InterfaceProbe::read() {
   NetworkReachability found = NetworkReachability::NotReachable;
   std::error_code error;

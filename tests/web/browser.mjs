@@ -30,7 +30,9 @@ export async function launch(profile_dir) {
   const args = [
     '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio',
     '--autoplay-policy=no-user-gesture-required', '--disable-background-timer-throttling',
-    '--disable-renderer-backgrounding', '--disable-backgrounding-occluded-windows'
+    '--disable-renderer-backgrounding', '--disable-backgrounding-occluded-windows',
+    // Nothing but the test's own server is reached: a link the game opens goes nowhere.
+    '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1'
   ];
   // Chromium's own sandbox cannot start as root; as any other user it stays on.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');

@@ -83,3 +83,26 @@ test('a revive by a rewarded video, and the panel once every level is played', a
     assert.deepEqual(last.errors, []);
   });
 });
+
+// RATE US in a browser opens the store's web page (a market link leads nowhere in a tab) in a new tab that
+// has no handle on the game's page, and the game plays on.
+test('RATE US opens the store\'s web page in a tab of its own', async () => {
+  await in_browser(async ({browser, url}) => {
+    const game = await open_game(browser, `${url}index.html?driven&level=61&${k_fixed}`);
+    await wait_for_start(game);
+    const pressed = run_lines(game, 'wait 5\npress AllLevelComplete.UpgradeButton\nframes 2');
+    const tab =
+        await browser.waitForTarget((target) => target.url().startsWith('https://'), {timeout: 30000});
+    // The new tab comes to the front, and a page out of sight runs no frames.
+    await game.page.bringToFront();
+    await pressed;
+    const session = await browser.target().createCDPSession();
+    const {targetInfos} = await session.send('Target.getTargets');
+    const info = targetInfos.find((target) => target.targetId === tab._targetId);
+    assert.equal(info.url, 'https://play.google.com/store/apps/details?id=game.skyduo');
+    assert.equal(info.canAccessOpener, false, 'opened without a handle on the game (noopener)');
+    const [dump] = await run_lines(game, 'frames 2\ndump');
+    assert.equal(dump.panels.AllCompletePanle, true, 'the game plays on');
+    assert.deepEqual(game.errors, []);
+  });
+});
