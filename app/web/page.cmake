@@ -1,5 +1,7 @@
 # The browser build's page: build-web/index.html with index.js, index.wasm and index.data (the generated
-# sound clips, the level files, the settings and the font, at the paths the game reads them from).
+# sound clips, the level files, the settings and the regular font, at the paths the game reads them
+# from), and the bold font beside them in fonts/: the loading screen's words use it before the game runs,
+# and the page hands it to the game.
 add_executable(skyduo main_web.cpp)
 target_link_libraries(skyduo PRIVATE sky_app)
 add_dependencies(skyduo audio_clips)
@@ -25,8 +27,7 @@ target_link_options(skyduo PRIVATE
   "SHELL:--shell-file ${page_dir}/shell.html"
   ${pre_options}
   "SHELL:--preload-file ${CMAKE_BINARY_DIR}/assets@/assets"
-  "SHELL:--preload-file ${font_dir}/Comfortaa-Regular.ttf@${font_dir}/Comfortaa-Regular.ttf"
-  "SHELL:--preload-file ${font_dir}/Comfortaa-Bold.ttf@${font_dir}/Comfortaa-Bold.ttf")
+  "SHELL:--preload-file ${font_dir}/Comfortaa-Regular.ttf@${font_dir}/Comfortaa-Regular.ttf")
 
 # What makes the page an installable app: its loader (the loading screen), its manifest, the launcher icons drawn by the host's icon tool
 # (SKYDUO_ICON), and the service worker that keeps the build for offline starts, stamped with the
@@ -43,8 +44,11 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/manifest.webmanifest ${CMAKE_BINAR
                    COMMAND ${CMAKE_COMMAND} -E copy ${page_dir}/manifest.webmanifest ${page_dir}/loader.js
                            ${CMAKE_BINARY_DIR}/
                    DEPENDS ${page_dir}/manifest.webmanifest ${page_dir}/loader.js)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/fonts/Comfortaa-Bold.ttf
+                   COMMAND ${CMAKE_COMMAND} -E copy ${font_dir}/Comfortaa-Bold.ttf ${CMAKE_BINARY_DIR}/fonts/
+                   DEPENDS ${font_dir}/Comfortaa-Bold.ttf)
 add_custom_target(page_files DEPENDS ${icon_files} ${CMAKE_BINARY_DIR}/manifest.webmanifest
-                                     ${CMAKE_BINARY_DIR}/loader.js)
+                                     ${CMAKE_BINARY_DIR}/loader.js ${CMAKE_BINARY_DIR}/fonts/Comfortaa-Bold.ttf)
 # No outputs: it runs on every build and rewrites sw.js only when a file of the build changed.
 add_custom_target(page_worker ALL
                   COMMAND ${CMAKE_COMMAND} -DDIR=${CMAKE_BINARY_DIR} -DWORKER=${page_dir}/worker.js

@@ -2,7 +2,7 @@
 # the first 16 hex digits of a hash over their names and contents. Run after every build of the page; the
 # file is rewritten only when the version changed, so an unchanged build keeps its worker.
 #   cmake -DDIR=build-web -DWORKER=app/web/worker.js -P app/web/worker.cmake
-set(files index.html index.js index.wasm index.data loader.js manifest.webmanifest
+set(files index.html index.js index.wasm index.data loader.js manifest.webmanifest fonts/Comfortaa-Bold.ttf
           icons/icon-192.png icons/icon-512.png icons/icon-maskable-512.png)
 set(sums "")
 set(listed "./")

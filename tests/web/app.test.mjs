@@ -75,7 +75,7 @@ test('a new build replaces the old build cache once the old page is closed', asy
   try {
     for (const file
              of ['index.html', 'index.js', 'index.wasm', 'index.data', 'loader.js', 'manifest.webmanifest',
-                 'sw.js', 'icons']) {
+                 'sw.js', 'icons', 'fonts']) {
       cpSync(join(build_dir, file), join(dir, file), {recursive: true});
     }
     const first = await open_game(browser, `${url}index.html?driven`);

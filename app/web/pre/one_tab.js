@@ -14,6 +14,7 @@
   const k_answer_ms = 3000;
   // Set on the way to a fresh start by PLAY HERE, for that start to take over at once.
   const k_take_over = 'skyduo-take-over';
+  const screen = document.getElementById('loading');
   const elsewhere = document.getElementById('elsewhere');
   const channel = 'BroadcastChannel' in window ? new BroadcastChannel('skyduo-tabs') : null;
 
@@ -50,7 +51,7 @@
 
   function take_over() {
     elsewhere.hidden = true;
-    document.getElementById('loading').hidden = false;
+    screen.classList.remove('elsewhere');
     if (channel) channel.postMessage('hand-over');
     const waiting = new AbortController();
     const timer = setTimeout(() => waiting.abort(), k_answer_ms);
@@ -65,7 +66,8 @@
     if (Module.pauseMainLoop && Module.skyduoFirstFrame !== undefined) Module.pauseMainLoop();
     const audio = Module.SDL2 && Module.SDL2.audioContext;
     if (audio) audio.suspend();
-    document.getElementById('loading').hidden = true;
+    screen.classList.add('elsewhere');
+    screen.hidden = false;
     elsewhere.hidden = false;
   }
 

@@ -1,14 +1,29 @@
-// The game's first frame: `Module.skyduoFirstFrame` is its time, in milliseconds after navigation
-// began; the page's loading screen (app/web/loader.js) goes at that frame, and the worker that keeps
-// the build for offline starts is registered. A run that ends with an error (a bad address such as
-// ?level=abc, a missing scenario) brings the loading screen back with what the game printed on standard
-// error, as the desktop prints it, in place of a bar that would wait forever.
+// The game's start. The font the loader downloaded goes where the game reads it. At the game's first
+// frame (`Module.skyduoFirstFrame` is its time, in milliseconds after navigation began) the worker that
+// keeps the build for offline starts is registered; from then on the page's loading screen
+// (app/web/loader.js) follows the game's own with its bar, and goes once the game's is done. A run that ends
+// with an error (a bad address such as ?level=abc, a missing scenario) brings the loading screen back with
+// what the game printed on standard error, as the desktop prints it, in place of a bar that would wait
+// forever.
 (() => {
-  Module.skyduoFrameHooks.push(function() {
-    if (Module.skyduoFirstFrame !== undefined) return;
-    Module.skyduoFirstFrame = performance.now();
+  const k_font_dir = '/usr/share/fonts/truetype/comfortaa';
+  Module.preRun.push(() => {
+    FS.mkdirTree(k_font_dir);
+    FS.writeFile(k_font_dir + '/Comfortaa-Bold.ttf', new Uint8Array(Module.skyduoFont));
+  });
+
+  let loading = true;
+  Module.skyduoFrameHooks.push(() => {
+    if (Module.skyduoFirstFrame === undefined) {
+      Module.skyduoFirstFrame = performance.now();
+      keep_offline();
+    }
+    if (!loading) return;
+    const fraction = Module.ccall('skyduo_loading', 'number', [], []);
+    Module.skyduoGameLoading(fraction);
+    if (fraction < 1) return;
+    loading = false;
     document.getElementById('loading').hidden = true;
-    keep_offline();
   });
 
   const said = [];
@@ -17,6 +32,7 @@
   });
   Module.onGameExit = (status) => {
     if (status === 0) return;
+    document.getElementById('loading').classList.add('stopped');
     document.getElementById('loading-text').textContent = 'STOPPED';
     const lines = document.getElementById('loading-said');
     lines.textContent = said.join('\n') || 'skyduo: exit ' + status;
