@@ -14,7 +14,7 @@
 #include <variant>
 
 #include "app/application.h"
-#include "app/command_line.h"
+#include "app/launch.h"
 #include "app/main_loop.h"
 #include "app/scenario.h"
 #include "app/scenario_runner.h"
@@ -101,23 +101,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE float skyduo_loading() {
 }
 
 int main(int argc, char** argv) {
-  auto parsed = sky::parse_command_line(argc, argv);
-  if (auto* exit_now = std::get_if<sky::ExitNow>(&parsed)) {
+  auto launch = sky::prepare_launch(argc, argv);
+  if (auto* exit_now = std::get_if<sky::ExitNow>(&launch)) {
     sky::report_exit(exit_now->status);
     return exit_now->status;
   }
-  sky::Options options = std::get<sky::Options>(std::move(parsed));
-  // Read and checked before the application opens the store, as on the desktop.
-  sky::ScenarioParse scenario;
-  if (options.scenario) scenario = sky::load_scenario_file(*options.scenario);
-  if (!scenario.error.empty()) {
-    std::fprintf(stderr, "%s\n", scenario.error.c_str());
-    sky::report_exit(2);
-    return 2;
-  }
+  auto& [options, commands] = std::get<sky::Launch>(launch);
   sky::g_driven = EM_ASM_INT({ return Module.skyduoDriven ? 1 : 0; });
   sky::g_app = std::make_unique<sky::Application>(std::move(options));
-  const int status = sky::g_app->run(scenario.commands);
+  const int status = sky::g_app->run(commands);
   if (status != 0) sky::report_exit(status);
   return status;
 }

@@ -1,9 +1,9 @@
 // The handlers `Admob_Banner_Script` subscribes on every ad object it makes: fresh requests after closes
 // and failures, the revive video's `videoLoaded`, the level-complete panel going on without the doubling
 // once an interstitial is over, and the reward handed to whichever panel is open, through what its offer
-// registered. `videoLoaded` is a header-only class-wide field of the revive offer, so it links nothing.
+// registered. `videoLoaded` lives in the run's state (state/run_state.h), so it links no UI root library.
 #include "game/ad_service/ad_service.h"
-#include "game/ui_root/revive_and_gem_offers.h"
+#include "game/state/run_state.h"
 
 namespace sky {
 namespace {
@@ -46,12 +46,12 @@ void Admob_Banner_Script::HandleRewardedAdFailedToLoad() {
 }
 
 void Admob_Banner_Script::HandleRewardedAdOpening() {
-  if (is_open(GameOverCanavas)) WatchAdButtonScript::videoLoaded = true;
+  if (is_open(GameOverCanavas)) run_state.videoLoaded = true;
 }
 
 void Admob_Banner_Script::HandleRewardedAdFailedToShow() {
   if (GameObject* notice = game_object().child(0)) notice->set_active(true);
-  if (is_open(GameOverCanavas)) WatchAdButtonScript::videoLoaded = false;
+  if (is_open(GameOverCanavas)) run_state.videoLoaded = false;
   RequestRewarded();
 }
 

@@ -5,13 +5,13 @@
 #include "game/state/level_rules.h"
 #include "game/state/object_names.h"
 #include "game/state/pref_keys.h"
-#include "game/ui_root/revive_and_gem_offers.h"
+#include "game/state/run_state.h"
 #include "platform/prefs/pref_store.h"
 
 namespace sky {
 
 void PointScript::awake() {
-  WatchAdButtonScript::videoLoaded = false;
+  run_state.videoLoaded = false;
   total_points = 0;
   collected_coins = 0;
   collected_coins_2 = 0;

@@ -4,8 +4,8 @@
 // level with the left one along the track) and, while a run is live and started, lets one finger on its
 // half of the screen drag the ball sideways: movement = dx (pixels) x 1/60 s x `speed` x 540 / screen
 // width, the same for the same drag at any frame rate and for the same share of any screen's width.
-// The class-wide `value` (declared on the right controller, shared by both) records which half the first
-// finger landed on: 0 not decided, 1 right half, 2 left half (touch_steering.cpp).
+// The class-wide `value` (named on the right controller, shared by both; state/run_state.h) records which
+// half the first finger landed on: 0 not decided, 1 right half, 2 left half (touch_steering.cpp).
 // Their contact and trigger handlers (ball_contacts.cpp) end the run at an obstacle ("e_obj": burst, sound,
 // ball hidden), win the level at the finish (left ball only), vibrate on any other contact, and mark
 // "nowatch" and "longpath" zones. They do not move the rig or read keys (the rig does). Library: sky_runner.
@@ -13,6 +13,7 @@
 
 #include "engine/ref.h"
 #include "engine/world.h"
+#include "game/state/run_state.h"
 
 namespace sky {
 
@@ -68,7 +69,7 @@ class MyTochLeftScript final : public ComponentOf<MyTochLeftScript>, public Ball
 
 class MyTochRightScript final : public ComponentOf<MyTochRightScript>, public BallController {
  public:
-  static inline int value = 0;
+  static constexpr int& value = run_state.first_finger_half;
 
   explicit MyTochRightScript(BallControllerDesc desc = {});
 

@@ -3,6 +3,7 @@
 #include "game/state/level_rules.h"
 #include "game/state/object_names.h"
 #include "game/state/pref_keys.h"
+#include "game/ui_root/revive_turn.h"
 #include "game/ui_root/run_outcome.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/render/material.h"
@@ -22,7 +23,7 @@ PlayerFollower::PlayerFollower(PlayerFollowerDesc desc)
 
 void PlayerFollower::start() {
   PrefStore* prefs = world().services().prefs;
-  if (prefs) prefs->set_int(k_watched_ad, 1);
+  if (prefs) start_revive_turns(*prefs);
   StartCanvasButtonScript::isLongDropped = false;
   StartCanvasButtonScript::isLongpath = false;
   isGameComplete = false;

@@ -1,13 +1,13 @@
 #pragma once
 // `PlayerFollower`, on each level's camera rig "CamHolder": resets the per-level run state when the level
-// starts ("Watched_Ad", `isLongDropped`, `isLongpath`, both run flags), dresses the level badge (text and
+// starts (the revive turn, `isLongDropped`, `isLongpath`, both run flags), dresses the level badge (text and
 // band colour), and after every frame's updates keeps the rig 6 behind the left ball (and, in the levels
 // that track height, 5.31 above it). It freezes while the run is over or won.
-// Declares the run flags `isGameOver` and `isGameComplete`: header-only class-wide fields, so readers
-// (the UI root's panels, the captions) need no runner library.
+// Names the run flags `isGameOver` and `isGameComplete` (state/run_state.h).
 // Library: sky_runner.
 #include "engine/ref.h"
 #include "engine/world.h"
+#include "game/state/run_state.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
@@ -22,8 +22,8 @@ class PlayerFollower final : public ComponentOf<PlayerFollower> {
  public:
   static constexpr float k_behind = 6.0f;
   static constexpr float k_above = 5.31f;
-  static inline bool isGameComplete = false;
-  static inline bool isGameOver = false;
+  static constexpr bool& isGameComplete = run_state.isGameComplete;
+  static constexpr bool& isGameOver = run_state.isGameOver;
 
   explicit PlayerFollower(PlayerFollowerDesc desc = {});
 

@@ -6,11 +6,12 @@
 // out to it, so they read as two. It ends the run when a ball falls below the fall height, and plays the
 // rig's win animation.
 // It does not clamp the balls (their own controllers do) and does not steer by touch.
-// Declares the run flag `isHandTouched`. Library: sky_runner.
+// Names the run flag `isHandTouched` (state/run_state.h). Library: sky_runner.
 #include <memory>
 
 #include "engine/ref.h"
 #include "engine/world.h"
+#include "game/state/run_state.h"
 #include "platform/input/player_input_actions.h"
 #include "platform/ui/animator.h"
 
@@ -29,7 +30,7 @@ struct PlayerControllerDesc {
 
 class PlayerController final : public ComponentOf<PlayerController> {
  public:
-  static inline bool isHandTouched = false;
+  static constexpr bool& isHandTouched = run_state.isHandTouched;
 
   explicit PlayerController(PlayerControllerDesc desc = {});
   // A copy takes the scene-set fields; it builds its own action map when it wakes.

@@ -1,7 +1,6 @@
 #include "game/scenes/boot_scene.h"
 
 #include <cmath>
-#include <string>
 
 #include "engine/world.h"
 #include "game/ad_service/ad_service.h"
@@ -10,10 +9,14 @@
 #include "game/scenes/boot_environment.h"
 #include "game/scenes/game_complete_panel.h"
 #include "game/scenes/game_over_panel.h"
+#include "game/scenes/in_run_panel.h"
+#include "game/scenes/settings_panel.h"
 #include "game/scenes/shop_canvas.h"
+#include "game/scenes/start_panel.h"
 #include "game/scenes/ui_style.h"
-#include "game/services/boot.h"
-#include "game/services/settings_panel.h"
+#include "game/services/loading_screen.h"
+#include "game/services/persistent_manager.h"
+#include "game/services/self_hiding_panels.h"
 #include "game/services/sound_manager.h"
 #include "game/state/object_names.h"
 #include "game/ui_root/gem_counter_ui.h"
@@ -23,14 +26,10 @@
 #include "game/ui_root/run_outcome.h"
 #include "platform/audio/audio_source.h"
 #include "platform/ui/animator.h"
-#include "platform/ui/button.h"
-#include "platform/ui/close_fade.h"
 #include "platform/ui/slider.h"
 
 namespace sky {
 namespace {
-
-constexpr const char* k_settings_class = "SoundUIManager";
 
 // Canvas layers, bottom to top; the shop's own lies between the UI's and the notice's.
 constexpr int k_ui_layer = 0;
@@ -41,213 +40,6 @@ constexpr int k_loading_layer = 200;
 
 constexpr glm::vec3 k_day_top{0.30f, 0.56f, 0.96f};
 constexpr glm::vec3 k_day_bottom{0.80f, 0.90f, 1.0f};
-
-// --- in-run panel: level badge, progress bar, gem counter
-
-struct InRunPanel {
-  Text* level;
-  Slider* progress;
-  PointsUIScriptDesc gems;
-};
-
-// The progress bar belongs to a run: over the start screen it would cut through the title, so it fades
-// out while that screen shows and back in with the run.
-AnimatorClip hidden_under_start_screen(StartCanvasButtonScript& root) {
-  return {.kind = ClipKind::custom,
-          .step = [root = Ref<StartCanvasButtonScript>(&root)](Animator& a, float dt) {
-            auto* group = a.game_object().get<CanvasGroup>();
-            if (!group || !root) return;
-            const GameObject* screen = root->Start_Panle.get();
-            const float target = screen && screen->active_in_hierarchy() ? 0.0f : 1.0f;
-            const float step = dt / 0.25f;
-            group->alpha = group->alpha < target ? std::min(target, group->alpha + step)
-                                                 : std::max(target, group->alpha - step);
-          }};
-}
-
-InRunPanel build_in_run_panel(World& world, GameObject& panel, StartCanvasButtonScript& root) {
-  GameObject& badge =
-      ui_node(world, panel, k_level_text_image, placed({0.5f, 0.0f}, {480.0f, 150.0f}, {0.0f, 230.0f}));
-  badge.add<Image>(ImageDesc{
-      .color = k_band_violet, .sprite = ui_sprite(SpriteKind::rounded_panel), .raycast_target = false});
-  Text& level = add_label(world, badge, k_current_level_text, fill_parent(), title_text("LEVEL-01", 96.0f));
-
-  GameObject& bar =
-      ui_node(world, panel, "LevelProgress", placed({0.5f, 0.0f}, {780.0f, 46.0f}, {0.0f, 345.0f}));
-  Slider& progress =
-      bar.add<Slider>(SliderDesc{.track_color = {0.12f, 0.05f, 0.3f, 0.35f}, .fill_color = k_white});
-  bar.add<CanvasGroup>(CanvasGroupDesc{.alpha = 0.0f});
-  bar.add<Animator>(AnimatorDesc{.clips = {hidden_under_start_screen(root)}});
-
-  // In the top corner, clear of the track's vanishing point, where the obstacles come from.
-  GameObject& counter = ui_node(world, panel, "PointsCountUI",
-                                placed({1.0f, 0.0f}, {380.0f, 110.0f}, {-220.0f, 100.0f}), false);
-  counter.add<Image>(ImageDesc{.color = rgba8(30, 22, 70, 110),
-                               .sprite = ui_sprite(SpriteKind::rounded_panel),
-                               .raycast_target = false});
-  ui_node(world, counter, "PointsGem", placed({0.0f, 0.5f}, {90.0f, 90.0f}, {70.0f, 0.0f}))
-      .add<Image>(ImageDesc{.color = k_gem_green,
-                            .sprite = ui_sprite(SpriteKind::gem),
-                            .preserve_aspect = true,
-                            .raycast_target = false});
-  Text& collected =
-      add_label(world, counter, "CurruntText", placed({0.5f, 0.5f}, {130.0f, 100.0f}, {-10.0f, 0.0f}),
-                {.text = "00", .font_size = 78.0f, .align = TextAlign::right});
-  add_label(world, counter, "PointsSlash", placed({0.5f, 0.5f}, {50.0f, 100.0f}, {80.0f, 0.0f}),
-            {.text = "/", .font_size = 70.0f, .bold = false});
-  Text& total = add_label(
-      world, counter, "TotalText", placed({0.5f, 0.5f}, {120.0f, 100.0f}, {150.0f, 0.0f}),
-      {.text = "00", .color = {1.0f, 1.0f, 1.0f, 0.8f}, .font_size = 60.0f, .align = TextAlign::left});
-  return {.level = &level,
-          .progress = &progress,
-          .gems = {.PointsCountUI = &counter, .TotalText = &total, .CurruntText = &collected}};
-}
-
-// --- start panel: title, play, shop and settings, gem balance
-
-struct StartPanel {
-  GameObject* play;
-  Text* balance;
-};
-
-StartPanel build_start_panel(World& world, GameObject& panel, StartCanvasButtonScript& ui) {
-  add_label(world, panel, "StartTitle", placed({0.5f, 0.22f}, {1000.0f, 230.0f}),
-            title_text("SKY DUO", 190.0f));
-  add_label(world, panel, "StartTagline", placed({0.5f, 0.22f}, {1000.0f, 90.0f}, {0.0f, 140.0f}),
-            {.text = "One finger for each ball",
-             .font_size = 56.0f,
-             .effect = TextEffect::outline,
-             .effect_color = {0.16f, 0.08f, 0.4f, 0.6f}});
-
-  GameObject& play = add_button(world, panel,
-                                {.name = "PlayButton",
-                                 .rect = placed({0.5f, 0.66f}, {640.0f, 240.0f}),
-                                 .color = k_gold,
-                                 .icon = SpriteKind::play,
-                                 .label = "PLAY",
-                                 .font_size = 120.0f,
-                                 .operation = "Start_Button",
-                                 .class_name = k_ui_class,
-                                 .on_click = bind_operation(ui, &StartCanvasButtonScript::Start_Button)});
-  // A slow beat invites the first tap.
-  play
-      .add<Animator>(AnimatorDesc{
-          .clips = {{.kind = ClipKind::pulse, .parameter = "idle", .seconds = 1.3f, .amount = 0.05f}}})
-      .set_float("idle", 1.0f);
-
-  add_round_button(world, panel,
-                   {.name = "ShopButton",
-                    .rect = placed({0.5f, 0.8f}, {200.0f, 200.0f}, {-170.0f, 0.0f}),
-                    .color = rgba8(182, 117, 245),
-                    .icon = SpriteKind::shop,
-                    .operation = "ShopButton",
-                    .class_name = k_ui_class,
-                    .on_click = bind_operation(ui, &StartCanvasButtonScript::ShopButton)});
-  add_round_button(world, panel,
-                   {.name = "SettingButton",
-                    .rect = placed({0.5f, 0.8f}, {200.0f, 200.0f}, {170.0f, 0.0f}),
-                    .color = rgba8(118, 184, 245),
-                    .icon = SpriteKind::settings,
-                    .operation = "SettinButton",
-                    .class_name = k_ui_class,
-                    .on_click = bind_operation(ui, &StartCanvasButtonScript::SettinButton)});
-
-  return {.play = &play,
-          .balance =
-              &add_balance_pill(world, panel, "StartBalance", top_right({270.0f, 100.0f}, {40.0f, 60.0f}))};
-}
-
-// --- settings panel: three toggles with their on/off state, and a close button
-
-struct SettingRow {
-  const char* name;
-  const char* label;
-  SpriteKind icon;
-  SpriteKind icon_off;
-  const char* operation;
-  void (SoundUIManager::*toggle)();
-};
-
-GameObject& build_setting_row(World& world, GameObject& card, SoundUIManager& settings, const SettingRow& row,
-                              float y) {
-  GameObject& button = add_button(world, card,
-                                  {.name = std::string(row.name) + "Button",
-                                   .rect = placed({0.5f, 0.0f}, {740.0f, 190.0f}, {0.0f, y}),
-                                   .color = rgba8(118, 184, 245),
-                                   .icon = row.icon,
-                                   .label = row.label,
-                                   .font_size = 64.0f,
-                                   .operation = row.operation,
-                                   .class_name = k_settings_class,
-                                   .on_click = bind_operation(settings, row.toggle)});
-  // The label keeps left of the state pill at the right end.
-  GameObject& label = *button.child(1);
-  label.get<Text>()->align = TextAlign::left;
-  auto& rect = *label.get<RectTransform>();
-  rect.anchor_max = {0.0f, 1.0f};
-  rect.pivot = {0.0f, 0.5f};
-  rect.size = {330.0f, -16.0f};
-  rect.offset = {185.0f, -8.0f};
-  const RectDesc pill = placed({1.0f, 0.5f}, {170.0f, 100.0f}, {-120.0f, -6.0f});
-  GameObject& off = ui_node(world, button, std::string(row.name) + "Off", pill);
-  off.add<Image>(ImageDesc{.color = rgba8(40, 40, 70, 140),
-                           .sprite = ui_sprite(SpriteKind::rounded_panel),
-                           .slice_scale = 0.6f,
-                           .raycast_target = false});
-  add_label(world, off, std::string(row.name) + "OffText", fill_parent(),
-            {.text = "OFF", .color = {1.0f, 1.0f, 1.0f, 0.7f}, .font_size = 52.0f});
-  // The indicator covers the "OFF" pill while the setting is on.
-  GameObject& on = ui_node(world, button, row.name, pill);
-  on.add<Image>(ImageDesc{.color = k_gem_green,
-                          .sprite = ui_sprite(SpriteKind::rounded_panel),
-                          .slice_scale = 0.6f,
-                          .raycast_target = false});
-  add_label(world, on, std::string(row.name) + "Text", fill_parent(),
-            {.text = "ON", .color = k_ink, .font_size = 52.0f, .effect = TextEffect::none});
-  // The icon follows the indicator: struck through and fainter while the setting is off.
-  GameObject& icon = *button.child(0);
-  icon.add<Animator>(AnimatorDesc{
-      .clips = {
-          {.kind = ClipKind::custom,
-           .step = [on = Ref<GameObject>(&on), image = Ref<Image>(icon.get<Image>()), row](Animator&, float) {
-             if (!on || !image) return;
-             const bool is_on = on->active_self();
-             image->sprite = ui_sprite(is_on ? row.icon : row.icon_off);
-             image->color.a = is_on ? 1.0f : 0.7f;
-           }}}});
-  return on;
-}
-
-void build_setting_panel(World& world, GameObject& panel) {
-  add_backdrop(panel);
-  // Closing is seen as well as opening: the closed panel's afterimage fades where it stood.
-  panel.add<CloseFade>();
-  SoundUIManager& settings = panel.add<SoundUIManager>(SoundUIManagerDesc{.SettingCanvas = &panel});
-  GameObject& card = add_card(world, panel, "SettingCard", placed({0.5f, 0.45f}, {900.0f, 1000.0f}));
-  add_label(world, card, "SettingTitle", placed({0.5f, 0.0f}, {800.0f, 150.0f}, {0.0f, 120.0f}),
-            title_text("SETTINGS", 100.0f));
-
-  const SettingRow rows[] = {
-      {"sound_selected", "SOUND", SpriteKind::speaker, SpriteKind::speaker_off, "SoundButton",
-       &SoundUIManager::SoundButton},
-      {"music_selected", "MUSIC", SpriteKind::music, SpriteKind::music_off, "MusicButton",
-       &SoundUIManager::MusicButton},
-      {"vibrate_selected", "VIBRATE", SpriteKind::vibration, SpriteKind::vibration_off, "VibrateButton",
-       &SoundUIManager::VibrateButton},
-  };
-  settings.sound_selected = &build_setting_row(world, card, settings, rows[0], 340.0f);
-  settings.music_selected = &build_setting_row(world, card, settings, rows[1], 570.0f);
-  settings.vibrate_selected = &build_setting_row(world, card, settings, rows[2], 800.0f);
-
-  add_round_button(world, card,
-                   {.name = "SettingCloseButton",
-                    .rect = placed({1.0f, 0.0f}, {140.0f, 140.0f}, {-30.0f, 30.0f}),
-                    .color = rgba8(255, 110, 110),
-                    .icon = SpriteKind::close,
-                    .operation = "CloseButton",
-                    .class_name = k_settings_class,
-                    .on_click = bind_operation(settings, &SoundUIManager::CloseButton)});
-}
 
 // --- fades: one picture, so the hand-over from fade-in to fade-out in the load frame does not show
 

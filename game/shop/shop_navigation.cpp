@@ -1,8 +1,8 @@
 #include "game/shop/shop_navigation.h"
 
 #include "game/ad_service/ad_service.h"
-#include "game/runner/player_follower.h"
 #include "game/state/object_names.h"
+#include "game/state/run_state.h"
 #include "platform/ui/color.h"
 
 namespace sky {
@@ -43,8 +43,8 @@ void ShopButtonScript::ColorsButton() {
 void ShopButtonScript::CloseButton() {
   if (!ShopCanvas || !ShopCanvas->active_self()) return;
   ShopCanvas->set_active(false);
-  if (PlayerFollower::isGameComplete) show(GameComleteCanvas, true);
-  if (PlayerFollower::isGameOver) show(GameOverCanvas, true);
+  if (run_state.isGameComplete) show(GameComleteCanvas, true);
+  if (run_state.isGameOver) show(GameOverCanvas, true);
 }
 
 GamShopPanle::GamShopPanle(GamShopPanleDesc desc)

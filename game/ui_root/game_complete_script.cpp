@@ -3,7 +3,7 @@
 #include "game/ad_service/ad_service.h"
 #include "game/gems/gem_balance.h"
 #include "game/gems/run_gem_counters.h"
-#include "game/services/boot.h"
+#include "game/services/self_hiding_panels.h"
 #include "game/state/level_rules.h"
 #include "game/state/object_names.h"
 #include "game/state/pref_keys.h"

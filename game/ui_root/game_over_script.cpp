@@ -1,12 +1,15 @@
 #include "game/ui_root/game_over_script.h"
 
+#include <optional>
+
 #include "game/ad_service/ad_service.h"
-#include "game/services/boot.h"
+#include "game/services/self_hiding_panels.h"
 #include "game/services/sound_manager.h"
 #include "game/state/level_rules.h"
 #include "game/state/object_names.h"
 #include "game/state/pref_keys.h"
 #include "game/ui_root/revive_and_gem_offers.h"
+#include "game/ui_root/revive_turn.h"
 #include "game/ui_root/run_outcome.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/ui/animator.h"
@@ -65,10 +68,8 @@ void GameOverScript::update() {
   if (WatchButton && prefs) {
     if (StartCanvasButtonScript::isLongDropped || WatchAdButtonScript::videoLoaded) {
       WatchButton->set_active(false);
-    } else {
-      const int watched = prefs->get_int(k_watched_ad, 0);
-      if (watched == 0) WatchButton->set_active(true);
-      if (watched == 1) WatchButton->set_active(false);
+    } else if (const std::optional<bool> offered = revive_turn_offers(*prefs)) {
+      WatchButton->set_active(*offered);
     }
   }
 

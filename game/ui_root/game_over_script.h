@@ -1,16 +1,18 @@
 #pragma once
 // `GameOverScript`, on the game-over panel "Game_Over_Panle": while the panel is shown it labels the level,
 // decides whether the revive offer `WatchButton` is offered at all (not after a no-revive zone, not once a
-// revive video has opened in this level load, and only while "Watched_Ad" reads 0), keeps the offer's
-// button disabled, dimmed and covered by the loading image until a rewarded ad is ready (asking for one
-// rewarded ad and one banner per showing), and records in `isDropped` whether the run ended with a ball
-// below the fall height. `StartButton` reloads the level at once, `Restart_Button` behind a one-second fade.
+// revive video has opened in this level load, and only on its turn, every other game over:
+// revive_turn.h), keeps the offer's button disabled, dimmed and covered by the loading image until a
+// rewarded ad is ready (asking for one rewarded ad and one banner per showing), and records in `isDropped`
+// (state/run_state.h) whether the run ended with a ball below the fall height. `StartButton` reloads the
+// level at once, `Restart_Button` behind a one-second fade.
 // It does not open or close the panel (the UI root and a revive do) and shows no interstitial.
 // The panel lives on the persistent UI root: its first-start step runs once per process, its enabling
 // step at every game over.
 // Library: sky_ui_root.
 #include "engine/ref.h"
 #include "engine/world.h"
+#include "game/state/run_state.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -38,7 +40,7 @@ struct GameOverScriptDesc {
 
 class GameOverScript final : public ComponentOf<GameOverScript> {
  public:
-  static inline bool isDropped = false;
+  static constexpr bool& isDropped = run_state.isDropped;
 
   explicit GameOverScript(GameOverScriptDesc desc = {});
 

@@ -3,11 +3,10 @@
 #include "base/log.h"
 #include "game/ad_service/ad_service.h"
 #include "game/gems/gem_balance.h"
-#include "game/runner/player_follower.h"
-#include "game/runner/runner_rig.h"
 #include "game/services/sound_manager.h"
 #include "game/state/object_names.h"
 #include "game/state/pref_keys.h"
+#include "game/state/run_state.h"
 #include "game/ui_root/game_over_script.h"
 #include "game/ui_root/run_outcome.h"
 #include "platform/physics/rigid_body.h"
@@ -99,8 +98,8 @@ void WatchAdButtonScript::WatchButton20diamond() {
 }
 
 void WatchAdButtonScript::UserGetLife() {
-  PlayerController::isHandTouched = false;
-  PlayerFollower::isGameOver = false;
+  run_state.isHandTouched = false;
+  run_state.isGameOver = false;
   if (Game_Over_Panel) Game_Over_Panel->set_active(false);
   if (!Player_Left || !Player_Right || !Player_Postion) return;
   if (!Player_Left->active_self()) Player_Left->set_active(true);

@@ -5,12 +5,13 @@
 // two rewards there, which the service's reward routing then calls: `UserGetLife` (the run goes on a
 // little further along, both balls back on the track, waiting for a new first input) or
 // `UserGet20Diamond` (20 gems in ten steps of 2, 0.06 s apart, with the shop's buttons locked
-// meanwhile). It declares the run flag `videoLoaded` and clears it when it first starts.
+// meanwhile). It names the run flag `videoLoaded` (state/run_state.h) and clears it when it first starts.
 // It follows the current level's rig and balls (looked up again after every level load) and does not
 // decide which reward is due: the routing does.
 // Library: sky_ui_root.
 #include "engine/ref.h"
 #include "engine/world.h"
+#include "game/state/run_state.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
 
@@ -43,7 +44,7 @@ struct WatchAdButtonScriptDesc {
 
 class WatchAdButtonScript final : public ComponentOf<WatchAdButtonScript> {
  public:
-  static inline bool videoLoaded = false;
+  static constexpr bool& videoLoaded = run_state.videoLoaded;
 
   explicit WatchAdButtonScript(WatchAdButtonScriptDesc desc = {});
 

@@ -2,10 +2,11 @@
 
 #include "engine/single_instance.h"
 #include "game/ad_service/ad_service.h"
-#include "game/services/boot.h"
+#include "game/services/self_hiding_panels.h"
 #include "game/state/level_rules.h"
 #include "game/state/object_names.h"
 #include "game/state/pref_keys.h"
+#include "game/ui_root/revive_turn.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/ui/animator.h"
 
@@ -82,13 +83,7 @@ void StartCanvasButtonScript::Game_Over() {
   if (!Game_Over_Panle || Game_Over_Panle->active_self() || is_active(Shope_Canvas)) return;
   Game_Over_Panle->set_active(true);
 
-  PrefStore* prefs = world().services().prefs;
-  if (!prefs) return;
-  const int watched = prefs->get_int(k_watched_ad, 0);
-  if (watched == 0)
-    prefs->set_int(k_watched_ad, 1);
-  else if (watched == 1)
-    prefs->set_int(k_watched_ad, 0);
+  if (PrefStore* prefs = world().services().prefs) pass_revive_turn(*prefs);
 }
 
 void StartCanvasButtonScript::Game_Complete() {

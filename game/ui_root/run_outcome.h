@@ -2,16 +2,17 @@
 // `StartCanvasButtonScript`, on the UI root "UI": the persistent switchboard between the runner and the
 // screens. It opens the game-over and level-complete panels when the runner asks, hides the outcome and
 // start panels while a run is live, opens the settings panel and the shop, and loads the level to play
-// (with a one-second fade from the start button). It declares the run flags `isLongDropped` and
-// `isLongpath` and clears them when it starts. The shop button also asks the ad service for a rewarded
-// video when none is loaded, so the shop's 20-gem offer has one on the way; the ad service is looked up
-// on "AdsManager" each frame until found, but only in frames where the level's win effect is found too
-// (so not on the start screen, where the shop's own offer asks instead).
+// (with a one-second fade from the start button). It names the run flags `isLongDropped` and
+// `isLongpath` (state/run_state.h) and clears them when it starts. The shop button also asks the ad
+// service for a rewarded video when none is loaded, so the shop's 20-gem offer has one on the way; the ad
+// service is looked up on "AdsManager" each frame until found, but only in frames where the level's win
+// effect is found too (so not on the start screen, where the shop's own offer asks instead).
 // It does not fill the panels (their own components do) and does not own any scene object: the panels are
 // set by the boot scene, the win effect is looked up in each level scene.
 // Library: sky_ui_root.
 #include "engine/ref.h"
 #include "engine/world.h"
+#include "game/state/run_state.h"
 #include "platform/ui/text.h"
 
 namespace sky {
@@ -33,8 +34,8 @@ struct StartCanvasButtonScriptDesc {
 class StartCanvasButtonScript final : public ComponentOf<StartCanvasButtonScript> {
  public:
   static inline Ref<StartCanvasButtonScript> instance{};
-  static inline bool isLongDropped = false;
-  static inline bool isLongpath = false;
+  static constexpr bool& isLongDropped = run_state.isLongDropped;
+  static constexpr bool& isLongpath = run_state.isLongpath;
 
   explicit StartCanvasButtonScript(StartCanvasButtonScriptDesc desc = {});
 
@@ -63,7 +64,8 @@ class StartCanvasButtonScript final : public ComponentOf<StartCanvasButtonScript
   void load_Last_Scene();
   // A run is live: hides the game-over, level-complete and start panels.
   void Game_playing();
-  // Opens the game-over panel once (not while the shop is open) and flips "Watched_Ad".
+  // Opens the game-over panel once (not while the shop is open) and passes the revive turn
+  // (revive_turn.h).
   void Game_Over();
   // Opens the level-complete panel and the win effect once (not while the shop is open).
   void Game_Complete();

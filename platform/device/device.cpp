@@ -56,10 +56,9 @@ T* given_or_own(T* given, std::unique_ptr<T>& own, Make make) {
 }  // namespace
 
 Device::Device(DeviceDesc desc) : desc_(std::move(desc)) {
-  vibrator_ = given_or_own(desc_.vibrator, own_vibrator_, [] { return make_platform_vibrator(); });
-  network_ = given_or_own(desc_.network, own_network_, [&] { return make_platform_network_probe(desc_); });
-  store_opener_ =
-      given_or_own(desc_.store_opener, own_store_opener_, [&] { return make_platform_store_opener(desc_); });
+  vibrator_ = given_or_own(desc_.vibrator, own_vibrator_, make_platform_vibrator);
+  network_ = given_or_own(desc_.network, own_network_, make_platform_network_probe);
+  store_opener_ = given_or_own(desc_.store_opener, own_store_opener_, make_platform_store_opener);
   random_.seed(desc_.seed ? *desc_.seed : std::random_device{}());
 }
 

@@ -12,7 +12,6 @@
 // https only) in a new tab that gets no handle on the game's page.
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <random>
@@ -66,19 +65,15 @@ struct DeviceDesc {
   Vibrator* vibrator = nullptr;         // not owned; null: this target's own vibrator
   NetworkProbe* network = nullptr;      // not owned; null: this target's own probe
   StoreOpener* store_opener = nullptr;  // not owned; null: this target's own opener
-  // The desktop's own probe and opener: where the interfaces are listed, and the program handed the
-  // store link (found on PATH).
-  std::filesystem::path net_dir = "/sys/class/net";
-  std::string opener = "xdg-open";
 };
 
 // This target's own backends, one file per target. The vibrator: a game controller's rumble on the
 // desktop, the browser's vibration call in the browser build. The probe: the OS's network interfaces
-// under `net_dir`, or the browser's online state. The opener: the desktop's `opener` program with an
+// (device_desktop.h), or the browser's online state. The opener: the desktop's opener program with an
 // argument vector, or a new browser tab.
 std::unique_ptr<Vibrator> make_platform_vibrator();
-std::unique_ptr<NetworkProbe> make_platform_network_probe(const DeviceDesc& desc);
-std::unique_ptr<StoreOpener> make_platform_store_opener(const DeviceDesc& desc);
+std::unique_ptr<NetworkProbe> make_platform_network_probe();
+std::unique_ptr<StoreOpener> make_platform_store_opener();
 // The store-link setting this target's opener takes: "store_url" on the desktop, "web_store_url" (a web
 // page) in the browser build.
 const char* store_link_setting();

@@ -9,8 +9,9 @@
 #include <fstream>
 #include <vector>
 
+#include "platform/device/device_desktop.h"
+
 #include "base/log.h"
-#include "platform/device/device.h"
 
 // The desktop's own half of the device: a game controller's rumble, the OS's network interfaces, and
 // the desktop's opener for the store link.
@@ -73,36 +74,12 @@ std::unique_ptr<Vibrator> make_platform_vibrator() {
   return std::make_unique<ControllerVibrator>();
 }
 
-namespace {
-
-// The OS's network interfaces, as sysfs lists them.
-class InterfaceProbe final : public NetworkProbe {
- public:
-  explicit InterfaceProbe(std::filesystem::path net_dir) : net_dir_(std::move(net_dir)) {}
-  NetworkReachability read() override;
-
- private:
-  std::filesystem::path net_dir_;
-};
-
-// The desktop's opener program, started with an argument vector.
-class ProgramOpener final : public StoreOpener {
- public:
-  explicit ProgramOpener(std::string program) : program_(std::move(program)) {}
-  bool open(const std::string& url) override;
-
- private:
-  std::string program_;
-};
-
-}  // namespace
-
-std::unique_ptr<NetworkProbe> make_platform_network_probe(const DeviceDesc& desc) {
-  return std::make_unique<InterfaceProbe>(desc.net_dir);
+std::unique_ptr<NetworkProbe> make_platform_network_probe() {
+  return std::make_unique<InterfaceProbe>(k_sysfs_net_dir);
 }
 
-std::unique_ptr<StoreOpener> make_platform_store_opener(const DeviceDesc& desc) {
-  return std::make_unique<ProgramOpener>(desc.opener);
+std::unique_ptr<StoreOpener> make_platform_store_opener() {
+  return std::make_unique<ProgramOpener>(k_desktop_opener);
 }
 
 const char* store_link_setting() {

@@ -60,11 +60,11 @@ std::unique_ptr<Vibrator> make_platform_vibrator() {
   return std::make_unique<BrowserVibrator>();
 }
 
-std::unique_ptr<NetworkProbe> make_platform_network_probe(const DeviceDesc&) {
+std::unique_ptr<NetworkProbe> make_platform_network_probe() {
   return std::make_unique<BrowserOnlineProbe>();
 }
 
-std::unique_ptr<StoreOpener> make_platform_store_opener(const DeviceDesc&) {
+std::unique_ptr<StoreOpener> make_platform_store_opener() {
   return std::make_unique<BrowserTabOpener>();
 }
 

@@ -9,7 +9,7 @@
 
 #include "tests/scenarios/game_process.h"
 
-namespace sky::testing {
+namespace sky::test {
 namespace {
 
 int stored_level(const GameSandbox& sandbox) {
@@ -88,4 +88,4 @@ TEST(BotRun, ScenarioSteeringWinsTheLevelAndPressesNothing) {
 }
 
 }  // namespace
-}  // namespace sky::testing
+}  // namespace sky::test

@@ -13,7 +13,7 @@
 #include "game/scenes/level_scene.h"
 #include "tests/game_runner/fixture.h"
 
-namespace sky::testing {
+namespace sky::test {
 namespace {
 
 constexpr float k_finish_z = 50.0f;
@@ -129,4 +129,4 @@ INSTANTIATE_TEST_SUITE_P(SmallLevels, BotSteeringTest, ::testing::ValuesIn(k_cas
                          [](const ::testing::TestParamInfo<SteeringCase>& info) { return info.param.id; });
 
 }  // namespace
-}  // namespace sky::testing
+}  // namespace sky::test

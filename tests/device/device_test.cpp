@@ -11,6 +11,7 @@
 
 #include "base/log.h"
 #include "platform/device/device.h"
+#include "platform/device/device_desktop.h"
 #include "tests/doubles/counting_vibrator.h"
 
 namespace sky::test {
@@ -93,10 +94,12 @@ TEST_F(DeviceTest, ReachabilityComesFromTheInterfacesThatAreUp) {
       write_file(dir / in.name / "type", in.type + "\n");
       write_file(dir / in.name / "flags", in.flags + "\n");
     }
-    Device device({.net_dir = dir});
+    InterfaceProbe probe(dir);
+    Device device({.network = &probe});
     EXPECT_EQ(device.reachability(), cases[i].expected);
   }
-  Device nowhere({.net_dir = scratch.path() / "missing"});
+  InterfaceProbe missing(scratch.path() / "missing");
+  Device nowhere({.network = &missing});
   EXPECT_EQ(nowhere.reachability(), NetworkReachability::NotReachable);
 }
 
@@ -104,7 +107,8 @@ TEST_F(DeviceTest, AnOverrideWinsUntilItIsCleared) {
   Scratch scratch;
   fs::create_directories(scratch.path() / "eth0");
   write_file(scratch.path() / "eth0" / "operstate", "up\n");
-  Device device({.net_dir = scratch.path()});
+  InterfaceProbe probe(scratch.path());
+  Device device({.network = &probe});
   EXPECT_EQ(device.reachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
   for (const auto* word : {"offline", "carrier", "lan"}) {
     SCOPED_TRACE(word);
@@ -155,6 +159,7 @@ class RecordingOpener {
 TEST_F(DeviceTest, TheStorePageOpensOnlyWebAndMarketLinksAsOneArgument) {
   Scratch scratch;
   const RecordingOpener opener(scratch);
+  ProgramOpener program(opener.program());
   const std::string mark = (scratch.path() / "shell_ran").string();
   const std::string refused[] = {
       "",
@@ -169,7 +174,7 @@ TEST_F(DeviceTest, TheStorePageOpensOnlyWebAndMarketLinksAsOneArgument) {
   };
   for (const std::string& url : refused) {
     SCOPED_TRACE(url);
-    Device device({.store_url = url, .opener = opener.program()});
+    Device device({.store_url = url, .store_opener = &program});
     EXPECT_FALSE(device.open_store_page());
     EXPECT_TRUE(logged("refused"));
   }
@@ -186,7 +191,7 @@ TEST_F(DeviceTest, TheStorePageOpensOnlyWebAndMarketLinksAsOneArgument) {
   };
   for (const std::string& url : opened) {
     SCOPED_TRACE(url);
-    Device device({.store_url = url, .opener = opener.program()});
+    Device device({.store_url = url, .store_opener = &program});
     ASSERT_TRUE(device.open_store_page());
     EXPECT_EQ(opener.next_arguments(), std::vector<std::string>{url});
   }
@@ -194,7 +199,8 @@ TEST_F(DeviceTest, TheStorePageOpensOnlyWebAndMarketLinksAsOneArgument) {
 }
 
 TEST_F(DeviceTest, AMissingOpenerIsReported) {
-  Device device({.store_url = "https://example.com", .opener = "/nonexistent/skyduo-opener"});
+  ProgramOpener missing("/nonexistent/skyduo-opener");
+  Device device({.store_url = "https://example.com", .store_opener = &missing});
   EXPECT_FALSE(device.open_store_page());
   EXPECT_TRUE(logged("could not start /nonexistent/skyduo-opener"));
 }

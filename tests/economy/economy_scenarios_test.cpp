@@ -4,7 +4,7 @@
 #include "tests/scenarios/flow_steps.h"
 #include "tests/scenarios/game_process.h"
 
-namespace sky::testing {
+namespace sky::test {
 namespace {
 
 TEST(EconomyScenario, ShopBuysASkinAndAThemeInCountDowns) {
@@ -52,4 +52,4 @@ TEST(EconomyScenario, AfterTheLastLevelTheResetReturnsToLevelOneKeepingTheBalanc
 }
 
 }  // namespace
-}  // namespace sky::testing
+}  // namespace sky::test

@@ -16,7 +16,7 @@
 #include "platform/prefs/open_pref_store.h"
 #include "tests/scenarios/game_process.h"
 
-namespace sky::testing {
+namespace sky::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -270,4 +270,4 @@ INSTANTIATE_TEST_SUITE_P(Files, BrokenLevels, ::testing::ValuesIn(k_broken_level
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace sky::testing
+}  // namespace sky::test

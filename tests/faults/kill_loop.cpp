@@ -34,7 +34,7 @@
 #include "platform/prefs/open_pref_store.h"
 #include "tests/faults/killed_run.h"
 
-namespace sky::testing {
+namespace sky::test {
 namespace {
 
 using nlohmann::json;
@@ -491,7 +491,7 @@ class KillLoop {
 };
 
 }  // namespace
-}  // namespace sky::testing
+}  // namespace sky::test
 
 int main(int argc, char** argv) {
   CLI::App app{"SIGKILL the game while it counts gems in or out and check the store it leaves"};
@@ -504,5 +504,5 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember({"purchase", "count_up", "gift", "first_start"}));
   CLI11_PARSE(app, argc, argv);
   sky::set_log_echo(false);
-  return sky::testing::KillLoop(seed, only).run(kills) ? 0 : 1;
+  return sky::test::KillLoop(seed, only).run(kills) ? 0 : 1;
 }

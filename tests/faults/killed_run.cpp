@@ -14,7 +14,7 @@
 
 extern char** environ;
 
-namespace sky::testing {
+namespace sky::test {
 namespace {
 
 constexpr int k_page = 4096;
@@ -110,4 +110,4 @@ KilledRun run_and_kill(const GameSandbox& sandbox, const std::string& scenario,
   return result;
 }
 
-}  // namespace sky::testing
+}  // namespace sky::test

@@ -17,7 +17,7 @@
 
 #include "tests/scenarios/game_process.h"
 
-namespace sky::testing {
+namespace sky::test {
 
 struct KillMoment {
   int after_lines = 1;  // the signal once this many stdout lines have arrived...
@@ -38,4 +38,4 @@ KilledRun run_and_kill(const GameSandbox& sandbox, const std::string& scenario,
                        const std::vector<std::string>& extra, KillMoment moment,
                        const std::function<void()>& while_stopped = {});
 
-}  // namespace sky::testing
+}  // namespace sky::test

@@ -16,7 +16,7 @@
 
 #include "tests/scenarios/game_process.h"
 
-namespace sky::testing {
+namespace sky::test {
 namespace {
 
 using nlohmann::json;
@@ -218,4 +218,4 @@ INSTANTIATE_TEST_SUITE_P(Seeds, RandomInputRun,
                          [](const auto& info) { return "Seed" + std::to_string(info.param.seed); });
 
 }  // namespace
-}  // namespace sky::testing
+}  // namespace sky::test

@@ -16,7 +16,7 @@
 #include "base/log.h"
 #include "game/process_state/process_state.h"
 
-namespace sky::testing {
+namespace sky::test {
 namespace {
 
 long resident_kb() {
@@ -85,4 +85,4 @@ TEST(SceneSoak, SceneLoadsInALoopKeepTheResidentSizeFlat) {
 }
 
 }  // namespace
-}  // namespace sky::testing
+}  // namespace sky::test

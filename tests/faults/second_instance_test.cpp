@@ -8,7 +8,7 @@
 
 #include "tests/faults/killed_run.h"
 
-namespace sky::testing {
+namespace sky::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -48,4 +48,4 @@ TEST(SecondInstance, IsRefusedWhileTheFirstRunsAndLeavesItsStoreAlone) {
 }
 
 }  // namespace
-}  // namespace sky::testing
+}  // namespace sky::test

@@ -6,7 +6,7 @@
 
 #include "tests/faults/killed_run.h"
 
-namespace sky::testing {
+namespace sky::test {
 namespace {
 
 TEST(StopSignal, EndsAScenarioInTheMiddleOfAWaitAndKeepsTheStore) {
@@ -36,4 +36,4 @@ TEST(StopSignal, EndsAScenarioInTheMiddleOfAWaitAndKeepsTheStore) {
 }
 
 }  // namespace
-}  // namespace sky::testing
+}  // namespace sky::test

@@ -11,7 +11,7 @@
 #include "engine/world.h"
 #include "game/ad_service/ad_service.h"
 #include "game/process_state/process_state.h"
-#include "game/services/boot.h"
+#include "game/services/self_hiding_panels.h"
 #include "game/ui_root/gem_doubling.h"
 #include "game/ui_root/revive_and_gem_offers.h"
 #include "platform/ads/simulated_ad_network.h"

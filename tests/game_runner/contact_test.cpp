@@ -9,7 +9,7 @@
 #include "platform/ui/animator.h"
 #include "tests/game_runner/fixture.h"
 
-namespace sky::testing {
+namespace sky::test {
 namespace {
 
 class ContactTest : public RunnerPhysicsTest {
@@ -212,4 +212,4 @@ TEST_F(ContactTest, ZonesIgnoreObjectsThatAreNotBalls) {
 }
 
 }  // namespace
-}  // namespace sky::testing
+}  // namespace sky::test

@@ -26,7 +26,7 @@
 #include "platform/ui/text.h"
 #include "tests/doubles/counting_vibrator.h"
 
-namespace sky::testing {
+namespace sky::test {
 
 // The colour the scene gives the level badge before anything dresses it.
 inline constexpr glm::vec4 k_scene_badge{0.9f, 0.1f, 0.1f, 1.0f};
@@ -111,4 +111,4 @@ inline LevelData small_level(int number = 1) {
   return level;
 }
 
-}  // namespace sky::testing
+}  // namespace sky::test

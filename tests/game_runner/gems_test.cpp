@@ -6,7 +6,7 @@
 #include "platform/physics/rigid_body.h"
 #include "tests/game_runner/fixture.h"
 
-namespace sky::testing {
+namespace sky::test {
 namespace {
 
 struct PickupCase {
@@ -88,4 +88,4 @@ INSTANTIATE_TEST_SUITE_P(Runner, GemCount,
                          });
 
 }  // namespace
-}  // namespace sky::testing
+}  // namespace sky::test

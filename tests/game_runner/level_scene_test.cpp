@@ -17,7 +17,7 @@
 #include "platform/ui/animator.h"
 #include "tests/game_runner/fixture.h"
 
-namespace sky::testing {
+namespace sky::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -164,4 +164,4 @@ TEST_F(LevelSceneTest, ABrokenOrMissingFileIsRefusedNamingFileAndFieldAndTheScen
 }
 
 }  // namespace
-}  // namespace sky::testing
+}  // namespace sky::test

@@ -6,7 +6,7 @@
 #include "platform/render/material.h"
 #include "tests/game_runner/fixture.h"
 
-namespace sky::testing {
+namespace sky::test {
 namespace {
 
 class LevelStartTest : public RunnerTest {
@@ -135,4 +135,4 @@ TEST_F(LevelStartTest, TheBarFindsTheLevelFirstThenFillsFromStartToFinishWhileTh
 }
 
 }  // namespace
-}  // namespace sky::testing
+}  // namespace sky::test

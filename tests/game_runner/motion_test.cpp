@@ -7,7 +7,7 @@
 #include "game/runner/testing_level_setter.h"
 #include "tests/game_runner/fixture.h"
 
-namespace sky::testing {
+namespace sky::test {
 namespace {
 
 using MotionTest = RunnerTest;
@@ -103,4 +103,4 @@ INSTANTIATE_TEST_SUITE_P(Runner, LevelSetter,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace sky::testing
+}  // namespace sky::test

@@ -5,7 +5,7 @@
 #include "platform/physics/rigid_body.h"
 #include "tests/game_runner/fixture.h"
 
-namespace sky::testing {
+namespace sky::test {
 namespace {
 
 constexpr float k_forw = 6.0f;
@@ -185,4 +185,4 @@ TEST_F(RigTest, WhileTheRunIsLiveTheOutcomeAndStartPanelsStayClosed) {
 }
 
 }  // namespace
-}  // namespace sky::testing
+}  // namespace sky::test

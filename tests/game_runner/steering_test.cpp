@@ -7,7 +7,7 @@
 #include "game/runner/runner_rig.h"
 #include "tests/game_runner/fixture.h"
 
-namespace sky::testing {
+namespace sky::test {
 namespace {
 
 // Screen 1080 wide: the halves split at 540.
@@ -223,4 +223,4 @@ TEST_F(SteeringTest, HalfWidthRoundsTheScreenWidthDown) {
 }
 
 }  // namespace
-}  // namespace sky::testing
+}  // namespace sky::test

@@ -12,7 +12,7 @@
 #include "platform/prefs/memory_pref_store.h"
 #include "tests/doubles/counting_vibrator.h"
 
-namespace sky::testing {
+namespace sky::test {
 
 class GameUiTest : public ::testing::Test {
  protected:
@@ -33,4 +33,4 @@ class GameUiTest : public ::testing::Test {
   World world{Services{.prefs = &prefs, .device = &device}};
 };
 
-}  // namespace sky::testing
+}  // namespace sky::test

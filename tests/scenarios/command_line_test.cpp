@@ -9,7 +9,7 @@
 
 #include "tests/scenarios/game_process.h"
 
-namespace sky::testing {
+namespace sky::test {
 namespace {
 
 // No bad flag opens a store: the per-user one is pointed into the sandbox and must stay absent. A flag
@@ -156,4 +156,4 @@ TEST(Scenario, TextThatIsNotUtf8IsPrintedReplaced) {
 }
 
 }  // namespace
-}  // namespace sky::testing
+}  // namespace sky::test

@@ -6,7 +6,7 @@
 #include "tests/scenarios/flow_steps.h"
 #include "tests/scenarios/game_process.h"
 
-namespace sky::testing {
+namespace sky::test {
 namespace {
 
 TEST(FirstRun, BootStartSteerLoseRestartAndWinLevelOne) {
@@ -66,4 +66,4 @@ TEST(FirstRun, BootStartSteerLoseRestartAndWinLevelOne) {
 }
 
 }  // namespace
-}  // namespace sky::testing
+}  // namespace sky::test

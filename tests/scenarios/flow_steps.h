@@ -13,7 +13,7 @@
 
 #include "tests/scenarios/game_process.h"
 
-namespace sky::testing {
+namespace sky::test {
 
 // Every frame the same length, the network as given, ads as given (headless runs fill none by default).
 inline std::vector<std::string> fixed_run(const std::string& network, const std::string& ads = "nofill",
@@ -92,4 +92,4 @@ inline int log_count_containing(const nlohmann::json& dump, const std::string& p
   }));
 }
 
-}  // namespace sky::testing
+}  // namespace sky::test

@@ -10,7 +10,7 @@
 
 extern char** environ;
 
-namespace sky::testing {
+namespace sky::test {
 namespace {
 
 std::string read_all(const std::filesystem::path& path) {
@@ -91,4 +91,4 @@ GameRun GameSandbox::run(const std::vector<std::string>& args) const {
   return result;
 }
 
-}  // namespace sky::testing
+}  // namespace sky::test

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace sky::testing {
+namespace sky::test {
 
 struct GameRun {
   int exit_status = -1;
@@ -38,4 +38,4 @@ class GameSandbox {
   std::filesystem::path root_;
 };
 
-}  // namespace sky::testing
+}  // namespace sky::test

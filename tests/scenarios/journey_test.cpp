@@ -10,7 +10,7 @@
 #include "tests/scenarios/flow_steps.h"
 #include "tests/scenarios/game_process.h"
 
-namespace sky::testing {
+namespace sky::test {
 namespace {
 
 // With ads that fill, as on a phone: the start-up interstitial is closed, each won level is declined,
@@ -123,4 +123,4 @@ TEST(Journey, TheRateButtonOpensTheShippedStoreLink) {
 }
 
 }  // namespace
-}  // namespace sky::testing
+}  // namespace sky::test

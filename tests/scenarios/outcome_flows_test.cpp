@@ -15,7 +15,7 @@
 #include "tests/scenarios/flow_steps.h"
 #include "tests/scenarios/game_process.h"
 
-namespace sky::testing {
+namespace sky::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -394,4 +394,4 @@ TEST(EndOfGame, WinningTheLastLevelShowsTheEndAndTheResetPlaysLevelOneAgain) {
 }
 
 }  // namespace
-}  // namespace sky::testing
+}  // namespace sky::test

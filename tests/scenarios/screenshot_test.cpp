@@ -19,7 +19,7 @@
 #include "tests/scenarios/flow_steps.h"
 #include "tests/scenarios/game_process.h"
 
-namespace sky::testing {
+namespace sky::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -246,4 +246,4 @@ TEST(Screenshots, TheReferencesAreEveryScreenEachOneItsOwn) {
 }
 
 }  // namespace
-}  // namespace sky::testing
+}  // namespace sky::test

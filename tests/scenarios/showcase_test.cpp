@@ -12,7 +12,7 @@
 
 #include "tests/scenarios/game_process.h"
 
-namespace sky::testing {
+namespace sky::test {
 namespace {
 
 // A window measures its frames on the clock; a fixed frame makes the run the same however busy the machine.
@@ -98,4 +98,4 @@ TEST(Showcase, AScreenshotReplacesOnlyARegularFile) {
 }
 
 }  // namespace
-}  // namespace sky::testing
+}  // namespace sky::test

@@ -1,12 +1,13 @@
 // Boot and transitions: the loading screen's four seconds, the fade-out's 0.8 s, the connection notice's
 // 2 s that a second showing does not restart, and the persistent manager.
-#include "game/services/boot.h"
-
+#include "game/services/loading_screen.h"
+#include "game/services/persistent_manager.h"
+#include "game/services/self_hiding_panels.h"
 #include "game/services/sound_manager.h"
 #include "game/ui_root/run_outcome.h"
 #include "tests/game_ui/fixture.h"
 
-namespace sky::testing {
+namespace sky::test {
 namespace {
 
 using BootTest = GameUiTest;
@@ -86,4 +87,4 @@ TEST_F(BootTest, SecondManagerRemovesItselfAndTheFirstSurvivesSceneLoads) {
 }
 
 }  // namespace
-}  // namespace sky::testing
+}  // namespace sky::test

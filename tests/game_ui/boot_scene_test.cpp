@@ -7,7 +7,7 @@
 
 #include "game/level_file/level_file.h"
 #include "game/runner/level_progress.h"
-#include "game/services/boot.h"
+#include "game/services/self_hiding_panels.h"
 #include "game/state/pref_keys.h"
 #include "game/ui_root/praise_captions.h"
 #include "game/ui_root/run_outcome.h"
@@ -21,7 +21,7 @@
 #include "platform/ui/ui.h"
 #include "tests/game_ui/fixture.h"
 
-namespace sky::testing {
+namespace sky::test {
 namespace {
 
 constexpr glm::ivec2 k_window{540, 960};
@@ -335,4 +335,4 @@ TEST_F(BootSceneTest, StartScreenShowsTheStoredLevelsBandInItsLevelsLook) {
 }
 
 }  // namespace
-}  // namespace sky::testing
+}  // namespace sky::test

@@ -13,7 +13,7 @@
 #include "tests/audio/held_mixer.h"
 #include "tests/game_ui/fixture.h"
 
-namespace sky::testing {
+namespace sky::test {
 namespace {
 
 // No test may reach a real sound card; set before the mixer opens.
@@ -186,4 +186,4 @@ TEST_F(SettingsTest, CloseButtonHidesThePanel) {
 }
 
 }  // namespace
-}  // namespace sky::testing
+}  // namespace sky::test

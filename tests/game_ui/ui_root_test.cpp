@@ -9,7 +9,7 @@
 #include "tests/ads/recording_ad_network.h"
 #include "tests/game_ui/fixture.h"
 
-namespace sky::testing {
+namespace sky::test {
 namespace {
 
 class UiRootTest : public GameUiTest {
@@ -269,4 +269,4 @@ TEST_F(UiRootTest, UiRootSurvivesALevelLoad) {
 }
 
 }  // namespace
-}  // namespace sky::testing
+}  // namespace sky::test

@@ -5,7 +5,7 @@
 #include "game/state/pref_keys.h"
 #include "tests/game_ui/fixture.h"
 
-namespace sky::testing {
+namespace sky::test {
 namespace {
 
 class GemCounterTest : public GameUiTest {
@@ -71,4 +71,4 @@ TEST_F(GemCounterTest, BalanceLabelsShowTheStoredBalance) {
 }
 
 }  // namespace
-}  // namespace sky::testing
+}  // namespace sky::test

@@ -12,7 +12,7 @@
 #include "platform/ui/sprite.h"
 #include "tests/game_ui/fixture.h"
 
-namespace sky::testing {
+namespace sky::test {
 namespace {
 
 using CaptionTest = GameUiTest;
@@ -144,4 +144,4 @@ TEST_F(CaptionTest, InRunPanelHidesWhileTheRunIsOverOrWon) {
 }
 
 }  // namespace
-}  // namespace sky::testing
+}  // namespace sky::test

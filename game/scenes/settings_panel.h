@@ -1,0 +1,14 @@
+#pragma once
+// The settings panel, built whole into the node "Setting_Panle" that the UI root made: the backdrop and a
+// card with the title, three toggles (sound, music, vibrate), each with an icon that is struck through
+// while it is off and an "ON" indicator over its "OFF" pill, and the close button. It puts
+// `SoundUIManager` (services/settings_panel.h), which the toggles call, and the close fade on the panel.
+// Library: sky_scenes.
+namespace sky {
+
+class World;
+class GameObject;
+
+void build_setting_panel(World& world, GameObject& panel);
+
+}  // namespace sky
