@@ -67,7 +67,8 @@ Application::Application(Options options) : options_(std::move(options)) {
   if (folder_lock_->held_elsewhere())
     std::cerr << "skyduo: the data folder " << data_dir.string()
               << " is in use by another running game; close that one or pass another --data-dir\n";
-  prefs_ = folder_lock_->held_elsewhere() ? std::make_unique<MemoryPrefStore>() : open_pref_store(data_dir);
+  prefs_ = folder_lock_->held_elsewhere() ? std::make_unique<MemoryPrefStore>()
+                                          : open_pref_store(data_dir, folder_lock_->problem());
   device_ = std::make_unique<Device>(DeviceDesc{.store_url = shipped_store_link(), .seed = options_.seed});
   if (options_.network) device_->set_reachability_override(network_reachability_from_name(*options_.network));
   input_ = std::make_unique<Input>(

@@ -152,4 +152,11 @@ std::string odd_file_kind(const fs::path& path) {
   return kind_of(info.st_mode);
 }
 
+std::string odd_file_refusal(const fs::path& path) {
+  const std::string kind = odd_file_kind(path);
+  if (kind.empty()) return {};
+  if (kind == "a symbolic link") return "it is a symbolic link, which the game does not follow";
+  return "it is " + kind + ", not a regular file";
+}
+
 }  // namespace sky

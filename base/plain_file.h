@@ -26,5 +26,8 @@ bool name_taken(const std::filesystem::path& path);
 // What stands at `path` when it is neither missing nor a regular file ("a folder", "a FIFO", "a symbolic
 // link", ...), links not followed; empty otherwise.
 std::string odd_file_kind(const std::filesystem::path& path);
+// Why the game does not open what stands at `path`: "it is a symbolic link, which the game does not
+// follow" or "it is a FIFO, not a regular file"; empty for a regular file or nothing.
+std::string odd_file_refusal(const std::filesystem::path& path);
 
 }  // namespace sky

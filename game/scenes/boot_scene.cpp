@@ -10,6 +10,7 @@
 #include "game/scenes/game_complete_panel.h"
 #include "game/scenes/game_over_panel.h"
 #include "game/scenes/in_run_panel.h"
+#include "game/scenes/saving_notice_toast.h"
 #include "game/scenes/settings_panel.h"
 #include "game/scenes/shop_canvas.h"
 #include "game/scenes/start_panel.h"
@@ -126,6 +127,7 @@ StartCanvasButtonScript& build_ui_root(World& world) {
                                                       .collectDiamondAnimation = shop_canvas.collect,
                                                       .GameShopCloseButton = shop_canvas.close,
                                                       .GameShop20diamondButton = shop_canvas.offer});
+  build_saving_notice(world, ui);
   return root;
 }
 

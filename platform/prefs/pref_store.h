@@ -2,9 +2,10 @@
 // The preference store: signed 32-bit integers kept by string key across launches of the game.
 // A write is visible to every following read at once; when it reaches durable storage is the backend's
 // business, and a backend that cannot write at once keeps it for `retry_pending`, which the game loop
-// calls once a frame. It does not delete keys, store other types or report errors to the game; the game
-// always reads with a default, and only the automation asks whether a key was ever written. Keys are
-// case-sensitive and used exactly as given.
+// calls once a frame. It does not delete keys, store other types or report errors to the game beyond
+// whether what it writes is being saved at all, which the game tells the player; the game always reads
+// with a default, and only the automation asks whether a key was ever written. Keys are case-sensitive and
+// used exactly as given.
 #include <optional>
 #include <string_view>
 
@@ -25,6 +26,9 @@ class PrefStore {
   // Tries again to store the writes that could not be stored when they were made; cheap when there are
   // none, and it never waits for the disk.
   virtual void retry_pending() {}
+  // Whether written values are reaching durable storage; false while they live only in memory (the store
+  // cannot be opened, written or saved back, or is read-only), so that a game ended now would lose them.
+  virtual bool saving() const = 0;
 };
 
 }  // namespace sky

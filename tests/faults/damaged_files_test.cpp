@@ -1,7 +1,8 @@
 // Damaged files through the real binary. A preference file that is cut short, random bytes, empty or
 // another program's database is set aside untouched, reported on stderr, and play goes on with a fresh
-// store that keeps what is written to it. A level file with bad JSON, a missing field or absurd values
-// is refused with a message naming the file and the field, and the game stays where it was.
+// store that keeps what is written to it; a journal that is a folder or a link, or a later version's
+// extra table, is no damage and stays where it is. A level file with bad JSON, a missing field or absurd
+// values is refused with a message naming the file and the field, and the game stays where it was.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -135,6 +136,71 @@ TEST_P(DamagedPrefs, AreSetAsideReportedAndPlayGoesOnWithAFreshStore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedPrefs, ::testing::ValuesIn(k_damaged_stores),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What is no damage: a journal name holding a folder or a link is reported for what it is, and a later
+// version's table and column stay while the keys it holds play. The store is never set aside.
+struct NotDamage {
+  const char* name;
+  std::function<void(const fs::path& file)> make;  // spoils a good store with 77 gems at `file`
+  const char* reported;                            // on stderr, or empty for nothing
+  bool plays_saved;                                // the 77 gems play
+};
+
+const NotDamage k_not_damage[] = {
+    {"JournalThatIsAFolder", [](const fs::path& file) { fs::create_directory(file.string() + "-wal"); },
+     "(its journal prefs.sqlite3-wal is not usable: it is a folder, not a regular file); playing on without "
+     "saving",
+     false},
+    {"JournalThatIsALink",
+     [](const fs::path& file) {
+       fs::create_symlink(file.parent_path() / "elsewhere", file.string() + "-wal");
+     },
+     "(its journal prefs.sqlite3-wal is not usable: it is a symbolic link, which the game does not follow)",
+     false},
+    {"LaterVersionsTableAndColumn",
+     [](const fs::path& file) {
+       run_sql(file, "CREATE TABLE achievements(name TEXT); ALTER TABLE prefs ADD COLUMN changed_at INTEGER");
+     },
+     "", true},
+};
+
+void PrintTo(const NotDamage& store, std::ostream* out) {
+  *out << store.name;
+}
+
+class UndamagedPrefs : public ::testing::TestWithParam<NotDamage> {};
+
+TEST_P(UndamagedPrefs, AreReportedForWhatTheyAreAndLeftWhereTheyAre) {
+  GameSandbox sandbox;
+  const fs::path file = sandbox.data_dir() / "prefs.sqlite3";
+  write_bytes(file, real_store_bytes());
+  GetParam().make(file);
+  const std::string before = read_bytes(file);
+
+  const GameRun run = sandbox.run_scenario("pref jems_value 80\ndump\n");
+  ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
+  if (*GetParam().reported)
+    EXPECT_NE(
+        run.stderr_text.find("preference file " + file.string() + " cannot be used " + GetParam().reported),
+        std::string::npos)
+        << run.stderr_text;
+  else
+    EXPECT_EQ(run.stderr_text.find("preference file"), std::string::npos) << run.stderr_text;
+  EXPECT_TRUE(set_aside_files(sandbox.data_dir()).empty());
+  EXPECT_FALSE(fs::exists(sandbox.data_dir() / "elsewhere")) << "a link is never followed";
+
+  const GameRun next = sandbox.run_scenario("dump\n");
+  ASSERT_EQ(next.json_lines.size(), 1u);
+  if (GetParam().plays_saved) {
+    EXPECT_EQ(next.json_lines[0]["prefs"]["last_played_level"], 9);
+    EXPECT_EQ(next.json_lines[0]["prefs"]["jems_value"], 80);
+  } else {
+    EXPECT_EQ(read_bytes(file), before) << "the store is left as it was";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, UndamagedPrefs, ::testing::ValuesIn(k_not_damage),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DamagedPrefs, AGarbledJournalBesideAGoodStoreLosesNothing) {

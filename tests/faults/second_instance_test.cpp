@@ -1,5 +1,6 @@
 // A second game started on a data folder a running game holds is refused at once, with the folder named
-// on stderr and exit status 3, and writes nothing; once the first is killed, the folder is free again.
+// on stderr and exit status 3, and writes nothing; once the first is killed, the folder is free again. A
+// lock file that cannot be held keeps every game from writing.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -45,6 +46,34 @@ TEST(SecondInstance, IsRefusedWhileTheFirstRunsAndLeavesItsStoreAlone) {
   ASSERT_EQ(third.exit_status, 0) << third.stderr_text;
   ASSERT_EQ(third.json_lines.size(), 1u);
   EXPECT_EQ(third.json_lines[0]["prefs"]["jems_value"], 40);
+}
+
+// A lock file that is a link cannot keep a second game out, so no game may write: each says so, plays
+// the saved values, and leaves the store and what the link points at alone.
+TEST(SecondInstance, ALockFileThatIsALinkIsRefusedAndNoGameWrites) {
+  GameSandbox sandbox;
+  const fs::path file = sandbox.data_dir() / "prefs.sqlite3";
+  ASSERT_EQ(sandbox.run_scenario("pref jems_value 40\n").exit_status, 0);
+  const fs::path lock = sandbox.data_dir() / "skyduo.lock";
+  fs::remove(lock);
+  fs::create_symlink(sandbox.root() / "elsewhere", lock);
+  const std::string store_before = read_bytes(file);
+
+  GameRun second;
+  const KilledRun first =
+      run_and_kill(sandbox, "pref jems_value 41\ndump\nframes 100000\n", {}, KillMoment{.after_lines = 1},
+                   [&] { second = sandbox.run_scenario("pref jems_value 5\ndump\n"); });
+  ASSERT_TRUE(first.killed) << first.stderr_text;
+  for (const std::string& stderr_text : {first.stderr_text, second.stderr_text})
+    EXPECT_NE(stderr_text.find("skyduo: lock file " + lock.string() +
+                               " cannot be used (it is a symbolic link, which the game does not follow); "
+                               "playing on with the saved preferences, without saving changes"),
+              std::string::npos)
+        << stderr_text;
+  ASSERT_EQ(second.json_lines.size(), 1u) << second.stderr_text;
+  EXPECT_EQ(second.json_lines[0]["prefs"]["jems_value"], 5) << "the change plays for the run";
+  EXPECT_EQ(read_bytes(file), store_before) << "neither game wrote";
+  EXPECT_FALSE(fs::exists(sandbox.root() / "elsewhere"));
 }
 
 }  // namespace

@@ -1,0 +1,44 @@
+#include "platform/prefs/retrying_pref_store.h"
+
+namespace sky {
+
+RetryingPrefStore::RetryingPrefStore(RetryingPrefStoreDesc desc)
+    : open_(std::move(desc.open)),
+      meanwhile_(std::move(desc.meanwhile)),
+      holds_saved_values_(desc.holds_saved_values) {}
+
+// A game that ends before the next try still gets its last chance to save.
+RetryingPrefStore::~RetryingPrefStore() {
+  if (!opened_) try_to_open();
+}
+
+std::optional<int> RetryingPrefStore::find(std::string_view key) {
+  return opened_ ? opened_->find(key) : meanwhile_->find(key);
+}
+
+void RetryingPrefStore::set_int(std::string_view key, int value) {
+  if (opened_) return opened_->set_int(key, value);
+  meanwhile_->set_int(key, value);
+  written_.emplace(key);
+}
+
+void RetryingPrefStore::retry_pending() {
+  if (opened_) return opened_->retry_pending();
+  if (++calls_ % k_pref_open_retry_calls == 0) try_to_open();
+}
+
+bool RetryingPrefStore::saving() const {
+  return opened_ && opened_->saving();
+}
+
+void RetryingPrefStore::try_to_open() {
+  std::unique_ptr<PrefStore> store = open_();
+  if (!store) return;
+  for (const std::string& key : written_)
+    if (holds_saved_values_ || !store->find(key)) store->set_int(key, *meanwhile_->find(key));
+  opened_ = std::move(store);
+  meanwhile_.reset();
+  written_.clear();
+}
+
+}  // namespace sky
