@@ -1,11 +1,11 @@
-// Saving never stops silently: with the site's storage full the write-back fails, the player is told once
-// "PROGRESS IS NOT BEING SAVED" and the console says why; every change made meanwhile is kept and lands once
-// there is room again. With the site's data cleared during play (the database deleted and its connection
-// closed under the page) the next change opens a new database and writes the whole store into it.
+// Saving never stops silently: with the site's storage full the write-back fails, the game's notice tells
+// the player once "PROGRESS IS NOT BEING SAVED" and the console says why; every change made meanwhile is kept
+// and lands once there is room again. With the site's data cleared during play (the database deleted and its
+// connection closed under the page) the next change opens a new database and writes the whole store into it.
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
-import {in_browser, k_fixed, open_game, run_lines, wait_for_start} from './browser.mjs';
+import {in_browser, k_fixed, open_game, run_lines, wait_for_line, wait_for_start} from './browser.mjs';
 
 const buy = (ball) => ['press ShopButton', 'frames 2', `press BallsShopScript.${ball}`, 'wait 1.5',
                        'press ShopButtonScript.CloseButton', 'frames 2', 'dump']
@@ -36,10 +36,11 @@ function set_disk_full(page, full) {
   }, full);
 }
 
-const notice_shown = (game) => game.page.evaluate(() => {
-  const notice = document.getElementById('not-saved');
-  return !notice.hidden && notice.textContent === 'PROGRESS IS NOT BEING SAVED';
-});
+// Whether the game's notice shows, a frame on.
+async function notice_shown(game) {
+  const [toast] = await run_lines(game, 'frames 2\nobject SavingNoticeToast');
+  return toast.activeInHierarchy;
+}
 
 // A new page on the same profile, once the old one is closed: what the store holds.
 async function stored(browser, url, old) {
@@ -64,11 +65,13 @@ test(
         await set_disk_full(game.page, true);
         const [full] = await run_lines(game, buy('Ball_01'));
         assert.equal(full.prefs.ball_01_purchased, 1);
-        await game.page.waitForFunction(() => !document.getElementById('not-saved').hidden, {timeout: 30000});
-        assert.ok(await notice_shown(game));
-        // Tried again while still full, with a gift taken meanwhile: still one line, one notice.
-        await run_lines(game, `pref jems_value ${full.prefs.jems_value + 20}\nframes 2`);
+        await wait_for_line(game, (line) => line.startsWith('skyduo: progress is not being saved'), 30);
+        assert.ok(await notice_shown(game), 'the player is told');
+        // Tried again while still full, with a gift taken meanwhile: still one line, and the notice, once
+        // gone, does not come back.
+        await run_lines(game, `pref jems_value ${full.prefs.jems_value + 20}\nwait 5`);
         await game.page.evaluate(() => new Promise((done) => setTimeout(done, 2500)));
+        assert.equal(await notice_shown(game), false, 'told once');
         const failures = game.lines.filter((line) => line.startsWith('skyduo: progress is not being saved'));
         assert.equal(failures.length, 1, failures.join('\n'));
         assert.match(failures[0], /QuotaExceededError/);

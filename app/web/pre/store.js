@@ -6,8 +6,9 @@
 // A write that fails (a full disk, the site's data cleared during play, the database closed under the
 // page) is kept: the files stay changed in memory, the write is tried again every second until it lands,
 // and a database that was closed is opened afresh (and, cleared, written whole). The first failure prints
-// one console line and tells the player "PROGRESS IS NOT BEING SAVED"; the write that lands again says so
-// on the console and takes the notice away.
+// one console line and `Module.skyduoStoreSaving` goes false, which the game's store reads
+// (platform/prefs/store_files_web.cpp) to tell the player "PROGRESS IS NOT BEING SAVED"; the write that
+// lands again says so on the console and sets it true again.
 // The database has the layout of emscripten's IDBFS, which earlier builds wrote: one database named after
 // the folder, one record per path with its time, mode and contents.
 // `Module.skyduoStoreSaved()` resolves once every change seen so far is in the database.
@@ -143,7 +144,6 @@
   let again = false;
   let failure = null;
   let retry = null;
-  let told = false;
   const idle = [];
 
   function write_back() {
@@ -168,15 +168,14 @@
     if (!failure) return;
     failure = null;
     console.warn('skyduo: progress is saved again');
-    show_notice(false);
+    Module.skyduoStoreSaving = true;
   }
 
   function failed(error) {
     if (!failure) {
       console.warn(
           'skyduo: progress is not being saved (' + describe(error) + '); trying again every second');
-      if (!told) show_notice(true);
-      told = true;
+      Module.skyduoStoreSaving = false;
     }
     failure = error;
     if (error && error.name === 'InvalidStateError') forget(database);
@@ -187,13 +186,6 @@
     if (!error) return 'unknown error';
     return error.name ? error.name + ': ' + error.message : String(error);
   }
-
-  // The page's own notice, over the game; a tap puts it away.
-  function show_notice(shown) {
-    const notice = document.getElementById('not-saved');
-    if (notice) notice.hidden = !shown;
-  }
-  document.getElementById('not-saved').addEventListener('click', () => show_notice(false));
 
   Module.skyduoStoreSaved = () => new Promise((done) => {
     if (writable && (writing || retry))
@@ -258,7 +250,6 @@
     console.warn(
         'skyduo: progress is not being saved: the stored progress could not be read (' + describe(error) +
         ')');
-    show_notice(true);
-    told = true;
+    Module.skyduoStoreSaving = false;
   }
 })();
