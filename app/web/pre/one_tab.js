@@ -61,15 +61,23 @@
     });
   }
 
-  // The game stops where it is: no frames, no sound, and the screen in front.
+  // The game stops where it is, no sound, and the screen in front; a game that had not started yet stops
+  // at its first frame.
   function show_elsewhere() {
-    if (Module.pauseMainLoop && Module.skyduoFirstFrame !== undefined) Module.pauseMainLoop();
-    const audio = Module.SDL2 && Module.SDL2.audioContext;
-    if (audio) audio.suspend();
+    stop_game(Module.skyduoFirstFrame !== undefined);
     screen.classList.add('elsewhere');
     screen.hidden = false;
     elsewhere.hidden = false;
   }
+  function stop_game(running) {
+    if (running) Module.pauseMainLoop();
+    const audio = Module.SDL2 && Module.SDL2.audioContext;
+    if (audio) audio.suspend();
+  }
+  Module.skyduoElsewhere = () => !elsewhere.hidden;
+  Module.skyduoFrameHooks.push(() => {
+    if (Module.skyduoElsewhere()) stop_game(true);
+  });
 
   if (channel) {
     channel.onmessage = (event) => {

@@ -18,7 +18,7 @@
       Module.skyduoFirstFrame = performance.now();
       keep_offline();
     }
-    if (!loading) return;
+    if (!loading || Module.skyduoElsewhere()) return;
     const fraction = Module.ccall('skyduo_loading', 'number', [], []);
     Module.skyduoGameLoading(fraction);
     if (fraction < 1) return;
