@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 
@@ -49,21 +50,51 @@ void BotSteering::release() {
   for (int i = 0; i < 4; ++i) hold(i, false);
 }
 
+void BotSteering::plan_step(int b, int move, const CourseBall& ball) {
+  if (!balls_[b]) balls_[b] = world_.find(b == 0 ? k_player_left : k_player_right);
+  // A step on in the same direction goes on from where the last one was meant to end, so that a frame
+  // rate that is no multiple of the grid gains or loses nothing over a long move.
+  const float from = move != 0 && move == steps_[b].move ? steps_[b].target_x : ball.position.x;
+  steps_[b] = {
+      move, std::clamp(from + side_speed_ * k_plan_seconds * static_cast<float>(move), ball.minX, ball.maxX)};
+}
+
 void BotSteering::before_frame() {
-  if (!in_level(world_) || !run_live()) return release();
-  const float dt = world_.delta_time() > 0.0f ? world_.delta_time() : 1.0f / 60.0f;
-  const PlanSettings settings{.frame_seconds = dt};
-  const auto course = reader_.read(world_, settings.horizon_seconds);
-  if (!course) return release();
-  const BallPlans& plans = planner_.plan(*course, settings);
-  int left = plans.left.move;
-  const int right = plans.right.move;
-  // The gate opens on the first key; that frame moves nothing, and the next plan may let it go again.
-  if (!PlayerController::isHandTouched && left == 0 && right == 0) left = 1;
-  hold(0, left < 0);
-  hold(1, left > 0);
-  hold(2, right < 0);
-  hold(3, right > 0);
+  if (!in_level(world_) || !run_live()) {
+    plan_due_.reset();
+    return release();
+  }
+  // The next plan is due a grid step on; one a little late is made up by the one after being due sooner,
+  // unless frames fell a whole step behind.
+  const double now = world_.time();
+  const bool due = !plan_due_ || now >= *plan_due_ - 1e-6;
+  if (due) {
+    plan_due_ =
+        plan_due_ && now < *plan_due_ + k_plan_seconds ? *plan_due_ + k_plan_seconds : now + k_plan_seconds;
+    const PlanSettings settings{.frame_seconds = k_plan_seconds};
+    const Course* course = reader_.read(world_, settings.horizon_seconds);
+    if (!course) return release();
+    const BallPlans& plans = planner_.plan(*course, settings);
+    ++plans_;
+    side_speed_ = course->side_speed;
+    plan_step(0, plans.left.move, course->left);
+    plan_step(1, plans.right.move, course->right);
+    // The gate opens on the first key; that frame moves nothing, and the next plan may let it go again.
+    if (!PlayerController::isHandTouched && steps_[0].move == 0 && steps_[1].move == 0) steps_[0].move = 1;
+  }
+  // Within the step a key stays down until its ball has reached where the step takes it: never short of
+  // the plan, at most a frame's travel past it, which the next step in that direction takes back.
+  int dir[2] = {0, 0};
+  for (int b = 0; b < 2; ++b) {
+    const Step& step = steps_[b];
+    const float short_by =
+        balls_[b] ? static_cast<float>(step.move) * (step.target_x - balls_[b]->position().x) : 0.0f;
+    if (step.move != 0 && (due || short_by > 1e-4f)) dir[b] = step.move;
+  }
+  hold(0, dir[0] < 0);
+  hold(1, dir[0] > 0);
+  hold(2, dir[1] < 0);
+  hold(3, dir[1] > 0);
 }
 
 Autopilot::Autopilot(Application& app, AutopilotDesc desc) : app_(app), desc_(desc) {

@@ -302,13 +302,16 @@ void Planner::plan_ball(const CourseBall& ball, float side_speed, const PlanSett
   const int per_step = settings.frames_per_step;
   const int steps = b.steps;
 
-  // The lattice: the ball's x after any number of frames of a held key, within its range.
+  // The lattice: the ball's x after any number of frames of a held key, within its range; a key held
+  // against a limit leaves the ball on it, so a limit short of a whole frame's travel is a cell too.
   const float w = std::max(side_speed * settings.frame_seconds, 1e-4f);
   const float x0 = std::clamp(ball.position.x, ball.minX, ball.maxX);
-  const int lo_cell = -static_cast<int>(std::floor((x0 - ball.minX) / w + 1e-3f));
-  const int hi_cell = static_cast<int>(std::floor((ball.maxX - x0) / w + 1e-3f));
+  const int lo_cell = -static_cast<int>(std::ceil((x0 - ball.minX) / w - 1e-3f));
+  const int hi_cell = static_cast<int>(std::ceil((ball.maxX - x0) / w - 1e-3f));
   const int cells = hi_cell - lo_cell + 1;
-  const auto cell_x = [&](int c) { return x0 + static_cast<float>(c + lo_cell) * w; };
+  const auto cell_x = [&](int c) {
+    return std::clamp(x0 + static_cast<float>(c + lo_cell) * w, ball.minX, ball.maxX);
+  };
   const auto at = [&](int k, int c) { return static_cast<size_t>(k * cells + c); };
 
   // The cells rise in x and a step's safe spans and gem spans are sorted and apart, so one sweep per
@@ -428,6 +431,15 @@ const BallPlans& Planner::plan(const Course& course, const PlanSettings& setting
   forecast(course, settings);
   plan_ball(course.left, course.side_speed, settings, plans_.left);
   plan_ball(course.right, course.side_speed, settings, plans_.right);
+  if (plans_.left.safe && plans_.right.safe) return plans_;
+  // The margins are the planner's own, beyond what touches: a ball a hair off its lattice (a frame rate
+  // that is no multiple of the grid) may find no path that keeps all of them, yet one that keeps half.
+  PlanSettings closer = settings;
+  closer.obstacle_margin *= 0.5f;
+  closer.edge_margin *= 0.5f;
+  forecast(course, closer);
+  if (!plans_.left.safe) plan_ball(course.left, course.side_speed, closer, plans_.left);
+  if (!plans_.right.safe) plan_ball(course.right, course.side_speed, closer, plans_.right);
   return plans_;
 }
 

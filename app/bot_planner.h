@@ -4,8 +4,8 @@
 // frame by frame (`sideSpeed` x frame time a frame), grouped into steps of a few frames.
 // Moving obstacles are predicted from their motion components' own rules (a shuttle's glide and turn,
 // a spinner's rate), a gate's obstacle drops out once the ball is inside its zone. Among safe paths it
-// prefers gems, clearance from edges and obstacles, and little key work; with no safe path it takes the
-// one that stays safe longest.
+// prefers gems, clearance from edges and obstacles, and little key work; with no safe path it looks
+// again with half its margins, and failing that takes the path that stays safe longest.
 // It does not press keys or read the world: it works on a `Course` snapshot.
 // A `Planner` keeps its working buffers from one plan to the next, so planning every frame allocates
 // nothing once they have grown to a level's size.

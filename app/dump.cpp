@@ -11,6 +11,7 @@
 #include "game/ui_root/revive_and_gem_offers.h"
 #include "game/ui_root/run_outcome.h"
 #include "platform/ads/simulated_ad_network.h"
+#include "platform/physics/colliders.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/color.h"
@@ -102,6 +103,7 @@ json describe_object(World& world, std::string_view name) {
     out["color"] = to_rgba8(image->color);
   }
   if (const auto* button = object->get<Button>()) out["interactable"] = button->interactable;
+  if (const auto* sphere = object->get<SphereCollider>()) out["radius"] = sphere->radius();
   if (const auto* slider = object->get<Slider>()) {
     out["value"] = slider->value();
     out["min"] = slider->min_value();

@@ -161,14 +161,21 @@ void BallPreview::awake() {
   texture_->id = new_ui_texture_id();
   texture_->width = desc_.pixels;
   texture_->height = desc_.pixels;
+  // Painted before the image shows it: an object switched on late in a frame is drawn before its update.
+  draw();
   if (image_) image_->sprite = Sprite{.texture = texture_};
 }
 
 void BallPreview::update() {
   roll_ += desc_.roll_speed * world().delta_time();
   since_draw_ += world().delta_time();
+  if (since_draw_ < k_redraw_seconds) return;
+  draw();
+}
+
+void BallPreview::draw() {
   // Headless, nobody sees the previews: painting them would cost a few milliseconds a frame for nothing.
-  if (since_draw_ < k_redraw_seconds || !texture_ || !world().services().renderer) return;
+  if (!texture_ || !world().services().renderer) return;
   since_draw_ = 0.0f;
   PrefStore* prefs = world().services().prefs;
   auto pick = [prefs](int fixed, std::string_view key, int count) {

@@ -32,11 +32,13 @@ class BallPreview final : public ComponentOf<BallPreview> {
   explicit BallPreview(BallPreviewDesc desc = {}) : desc_(desc) {}
   BallPreview(const BallPreview& other) : ComponentOf(other), desc_(other.desc_) {}
 
-  // Makes the texture and puts it on the object's image.
+  // Makes the texture, paints it and puts it on the object's image.
   void awake() override;
   void update() override;
 
  private:
+  void draw();
+
   BallPreviewDesc desc_;
   std::shared_ptr<UiTexture> texture_;
   Ref<Image> image_;

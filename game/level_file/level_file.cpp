@@ -559,12 +559,4 @@ std::string level_file_name(int level) {
   return name;
 }
 
-float rest_height(int level) {
-  return level >= k_first_high_level ? k_high_rest_height : k_low_rest_height;
-}
-
-bool camera_follows_height(int level) {
-  return (level >= 21 && level <= 30) || level >= 34;
-}
-
 }  // namespace sky

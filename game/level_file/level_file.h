@@ -16,17 +16,13 @@
 
 #include <glm/vec3.hpp>
 
+#include "game/state/level_rules.h"
+
 namespace sky {
 
 inline constexpr int k_level_format = 1;
 inline constexpr int k_max_points_gems = 200;
 inline constexpr size_t k_max_level_file_bytes = 1 << 20;
-
-// Ball radius and the fixed heights and ranges of the runner; the level files are built around them.
-inline constexpr float k_ball_radius = 0.45f;
-inline constexpr float k_low_rest_height = 0.9f;    // ball centre on flat track, levels 1 to 46
-inline constexpr float k_high_rest_height = 10.0f;  // levels 47 to 60
-inline constexpr int k_first_high_level = 47;
 
 // A box by its centre and its full size in world units.
 struct Box {
@@ -106,8 +102,8 @@ struct Tunables {
   float forwSpeed = 6.0f;  // rig, units per second along z
   float sideSpeed = 4.5f;  // keys and gamepad, units per second along x
   float speed = 0.5f;      // touch gain: ball moves dx * 1/60 s * speed for a drag of dx pixels, 540 wide
-  BallRange left{-2.1f, -0.3f};
-  BallRange right{0.3f, 2.1f};
+  BallRange left{-k_lane_outer, -k_lane_inner};
+  BallRange right{k_lane_inner, k_lane_outer};
 };
 
 // The band's look; colours are linear 0..1 RGB.
@@ -160,9 +156,5 @@ LevelLoad parse_level(std::string_view text, std::string_view source);
 LevelLoad load_level_file(const std::filesystem::path& path);
 // "level_07.json" for 7.
 std::string level_file_name(int level);
-// The resting ball-centre height of a level: 0.9, or 10.0 from level 47.
-float rest_height(int level);
-// True where the follow camera tracks the ball's height (21 to 30, 34 and above); elsewhere keep flat.
-bool camera_follows_height(int level);
 
 }  // namespace sky

@@ -8,6 +8,7 @@
 #include "game/services/sound_manager.h"
 #include "game/state/object_names.h"
 #include "game/state/pref_keys.h"
+#include "game/ui_root/gem_count_up.h"
 #include "game/ui_root/praise_captions.h"
 #include "game/ui_root/run_outcome.h"
 #include "platform/physics/colliders.h"
@@ -96,7 +97,13 @@ void MyTochLeftScript::on_trigger_enter(GameObject& other) {
 void MyTochLeftScript::WaitAndChange() {
   PrefStore* prefs = world().services().prefs;
   if (!prefs) return;
-  prefs->set_int(k_last_played_level, prefs->get_int(k_last_played_level, 0) + 1);
+  const int next_level = prefs->get_int(k_last_played_level, 0) + 1;
+  // The level's gems are owed in the write that raises it, so a game ended before they are counted in
+  // still pays them; with no count-up to pay them there is nothing to owe.
+  if (auto* count_up = world().find_component<AddCollectedCoins>(k_ui))
+    count_up->OweWonLevel(next_level);
+  else
+    prefs->set_int(k_last_played_level, next_level);
 }
 
 void MyTochRightScript::on_collision_enter(GameObject& other) {

@@ -63,7 +63,7 @@ class MyTochLeftScript final : public ComponentOf<MyTochLeftScript>, public Ball
   // "nowatch" and "longpath" zones.
   void on_trigger_enter(GameObject& other) override;
 
-  // Raises the stored level by one (no wait, despite the name).
+  // Raises the stored level by one (no wait, despite the name), owing the level's gems in the same write.
   void WaitAndChange();
 };
 

@@ -9,14 +9,6 @@
 #include "platform/render/material.h"
 
 namespace sky {
-namespace {
-
-// The camera keeps the height it has in the scene where the track is flat (up to 20, and 31 to 33).
-bool follows_height(int level) {
-  return (level >= 21 && level <= 30) || level >= 34;
-}
-
-}  // namespace
 
 PlayerFollower::PlayerFollower(PlayerFollowerDesc desc)
     : Player(desc.Player), Player_Left(desc.Player_Left) {}
@@ -63,7 +55,7 @@ void PlayerFollower::late_update() {
   GameObject& rig = game_object();
   const glm::vec3 own = rig.position();
   const glm::vec3 ball = Player_Left->position();
-  const float height = follows_height(level) ? ball.y + k_above : own.y;
+  const float height = camera_follows_height(level) ? ball.y + k_above : own.y;
   rig.set_position({own.x, height, ball.z - k_behind});
 }
 

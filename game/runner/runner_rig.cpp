@@ -1,7 +1,5 @@
 #include "game/runner/runner_rig.h"
 
-#include <algorithm>
-
 #include "game/runner/level_progress.h"
 #include "game/runner/player_follower.h"
 #include "game/state/level_rules.h"
@@ -12,9 +10,6 @@
 
 namespace sky {
 namespace {
-
-// Units a second at which the revived pair eases apart: a quarter of a second from -0.3 and 0.3.
-constexpr float k_apart_speed = 1.0f;
 
 bool run_live() {
   return !PlayerFollower::isGameOver && !PlayerFollower::isGameComplete;
@@ -27,14 +22,6 @@ void steer(GameObject& ball, float dx) {
 }
 
 // A fallen ball hangs where it is: no speed, no pull, so it does not drop for ever under the track.
-// A ball nearer the middle than the revived pair's spacing moves outward, never past that spacing.
-void ease_apart(GameObject& ball, float side, float step) {
-  glm::vec3 p = ball.position();
-  if (side * p.x >= k_revived_apart_x) return;
-  p.x = side * std::min(k_revived_apart_x, side * p.x + step);
-  ball.set_position(p);
-}
-
 void hold(GameObject& ball) {
   if (auto* body = ball.get<RigidBody>()) {
     body->set_velocity(glm::vec3(0.0f));
@@ -139,10 +126,6 @@ void PlayerController::update() {
   }
 
   if (!isHandTouched && HowToCanvas && !HowToCanvas->active_self()) HowToCanvas->set_active(true);
-  if (run_live() && !isHandTouched && Player_Left && Player_Right) {
-    ease_apart(*Player_Left, -1.0f, k_apart_speed * dt);
-    ease_apart(*Player_Right, 1.0f, k_apart_speed * dt);
-  }
   if (!run_live() && HowToCanvas && HowToCanvas->active_self()) HowToCanvas->set_active(false);
 
   if (!Player_Left || !Player_Right) return;

@@ -2,9 +2,7 @@
 // `PlayerController`, on the runner rig "Player": holds the start gate (the rig waits and the hand hint
 // shows until the first steering input), then moves the rig forward every frame and steers the two balls
 // sideways by keys (A and D for the left ball, the arrows for the right one) and by the joystick's action
-// map. While the gate is closed, balls nearer the middle than k_revived_apart_x (the revived pair) ease
-// out to it, so they read as two. It ends the run when a ball falls below the fall height, and plays the
-// rig's win animation.
+// map. It ends the run when a ball falls below the fall height, and plays the rig's win animation.
 // It does not clamp the balls (their own controllers do) and does not steer by touch.
 // Names the run flag `isHandTouched` (state/run_state.h). Library: sky_runner.
 #include <memory>

@@ -149,6 +149,7 @@ GameObject& build_sound_manager(World& world) {
       .Win_sound = source("Win_sound", {.clip = "level_won", .volume = 0.9f}),
       .game_bg_music = source("game_bg_music", {.clip = "music", .loop = true, .volume = 0.6f}),
       .ball_fall_sound = source("ball_fall_sound", {.clip = "ball_fall", .volume = 0.55f}),
+      .Unlock_sound = source("Unlock_sound", {.clip = "unlock", .volume = 0.8f}),
   });
   return sound;
 }

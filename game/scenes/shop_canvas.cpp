@@ -4,22 +4,26 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "game/cosmetics/ball_preview.h"
 #include "game/cosmetics/cosmetics_look.h"
 #include "game/cosmetics/theme_image.h"
+#include "game/gems/gem_balance.h"
 #include "game/scenes/ui_style.h"
 #include "game/shop/ball_page.h"
 #include "game/shop/colour_page.h"
+#include "game/shop/shop_goal.h"
 #include "game/shop/shop_navigation.h"
+#include "game/shop/unlock_celebration.h"
 #include "game/state/level_rules.h"
 #include "game/state/pref_keys.h"
 #include "game/ui_root/revive_and_gem_offers.h"
-#include "platform/prefs/pref_store.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/close_fade.h"
 #include "platform/ui/image.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 
 namespace sky {
@@ -37,6 +41,12 @@ constexpr glm::vec2 k_tab_bar_centre{540.0f, 360.0f};
 constexpr glm::vec4 k_card_face = rgba8(255, 255, 255, 46);
 constexpr glm::vec4 k_use_blue = rgba8(118, 184, 245);
 constexpr float k_top_row = 140.0f;
+// Below the grids of cards the rest of the screen, down to the banner's strip, holds the page's goal card
+// and, at the bottom, the video offer; a taller screen spreads them, the goal card centred in its room.
+constexpr float k_below_cards = 1305.0f;
+constexpr float k_offer_y = -k_banner_strip - 110.0f;  // from the bottom
+constexpr float k_offer_hint_y = k_offer_y - 140.0f;
+constexpr float k_goal_room_bottom = -k_offer_hint_y + 40.0f;  // above the hint
 
 RectDesc top(glm::vec2 size, glm::vec2 centre) {
   return placed({0.0f, 0.0f}, size, centre);
@@ -52,11 +62,6 @@ void gem_icon(World& world, GameObject& parent, RectDesc rect) {
                             .sprite = ui_sprite(SpriteKind::gem),
                             .preserve_aspect = true,
                             .raycast_target = false});
-}
-
-int balance(World& world) {
-  PrefStore* prefs = world.services().prefs;
-  return prefs ? prefs->get_int(k_jems_value, 0) : 0;
 }
 
 // A price the balance does not reach reads as out of reach (a greyed tag, the number in a soft red); a
@@ -80,7 +85,7 @@ void answer_unaffordable(World& world, Button& button, GameObject& tag, Text& nu
                  .step = [price, image = Ref<Image>(tag.get<Image>()), number = Ref<Text>(&number),
                           note = Ref<Text>(&note_text),
                           rect = Ref<RectTransform>(tag.get<RectTransform>())](Animator& a, float dt) {
-                   const int short_by = price - balance(a.world());
+                   const int short_by = price - gem_balance(a.world());
                    const float shake = std::max(0.0f, a.get_float("shake") - dt / 1.2f);
                    a.set_float("shake", shake);
                    const bool telling = shake > 0.0f && short_by > 0;
@@ -95,7 +100,7 @@ void answer_unaffordable(World& world, Button& button, GameObject& tag, Text& nu
                          shake > 0.6f ? 14.0f * std::sin(a.time() * 55.0f) * (shake - 0.6f) / 0.4f : 0.0f;
                  }}}});
   button.on_click = [inner = std::move(button.on_click), look = Ref<Animator>(&look), price, &world] {
-    if (look && look->game_object().active_in_hierarchy() && balance(world) < price)
+    if (look && look->game_object().active_in_hierarchy() && gem_balance(world) < price)
       look->set_float("shake", 1.0f);
     if (inner) inner();
   };
@@ -165,6 +170,82 @@ GameObject& preview(World& world, GameObject& card, std::string name, RectDesc r
   return object;
 }
 
+// An item's celebration when it becomes the player's: its preview pops, and a flash and sparks burst out
+// from the preview's centre `at`, over the page after every card so they fly over the neighbours too.
+void unlock_celebration(World& world, GameObject& page, GameObject& card, GameObject& preview, glm::vec2 at,
+                        UnlockCelebrationDesc desc) {
+  GameObject& burst = ui_node(world, page, preview.name() + "Burst", top({0.0f, 0.0f}, at), false);
+  ui_node(world, burst, burst.name() + "Flash", placed({0.5f, 0.5f}, {300.0f, 300.0f}))
+      .add<Image>(ImageDesc{
+          .color = rgba8(255, 240, 190), .sprite = ui_sprite(SpriteKind::circle), .raycast_target = false});
+  constexpr int k_sparks = 16;
+  for (int i = 1; i <= k_sparks; ++i) {
+    const bool gem = i % 2 == 1;
+    const float size = gem ? 76.0f : 34.0f + 8.0f * static_cast<float>(i % 3);
+    ui_node(world, burst, burst.name() + std::to_string(i), placed({0.5f, 0.5f}, {size, size}))
+        .add<Image>(ImageDesc{.color = gem ? k_gem_green : (i % 4 == 0 ? k_white : k_gold),
+                              .sprite = ui_sprite(gem ? SpriteKind::gem : SpriteKind::circle),
+                              .preserve_aspect = true,
+                              .raycast_target = false});
+  }
+  desc.preview = preview.get<RectTransform>();
+  desc.burst = &burst;
+  card.add<UnlockCelebration>(desc);
+}
+
+// The page's goal card, in the room between its cards and the video offer: the next item to save for, with
+// its preview, a bar of the balance against its price and what is missing; or, once the page is complete,
+// the chosen look. `looks` are the items' previews, in the order of `items`.
+void build_goal_card(World& world, GameObject& page, std::vector<ShopGoalItem> items,
+                     const std::vector<BallPreviewDesc>& looks, std::string complete_text,
+                     const char* complete_line) {
+  GameObject& room = ui_node(world, page, page.name() + "GoalRoom",
+                             {.anchor_min = {0.5f, 0.0f},
+                              .anchor_max = {0.5f, 1.0f},
+                              .pivot = {0.5f, 0.0f},
+                              .size = {900.0f, -(k_below_cards + k_goal_room_bottom)},
+                              .offset = {0.0f, k_below_cards}});
+  GameObject& card = ui_node(world, room, page.name() + "Goal", placed({0.5f, 0.5f}, {900.0f, 140.0f}));
+  face(card, rgba8(30, 22, 70, 70));
+  const RectDesc look = placed({0.0f, 0.5f}, {124.0f, 124.0f}, {76.0f, 0.0f});
+  for (size_t i = 0; i < items.size(); ++i)
+    items[i].preview = &preview(world, card, card.name() + "Preview" + std::to_string(i), look, looks[i]);
+  GameObject& complete = ui_node(world, card, card.name() + "Complete", fill_parent(), false);
+  preview(world, complete, card.name() + "CompletePreview", look, {});
+  add_label(world, complete, card.name() + "CompleteLine",
+            placed({0.0f, 0.5f}, {600.0f, 50.0f}, {460.0f, 30.0f}),
+            {.text = complete_line,
+             .color = {1.0f, 1.0f, 1.0f, 0.85f},
+             .font_size = 38.0f,
+             .bold = false,
+             .align = TextAlign::left});
+  Text& title =
+      add_label(world, card, card.name() + "Title", placed({0.0f, 0.5f}, {600.0f, 60.0f}, {460.0f, -28.0f}),
+                {.font_size = 48.0f, .align = TextAlign::left});
+  GameObject& progress = ui_node(world, card, card.name() + "Progress", fill_parent());
+  GameObject& bar =
+      ui_node(world, progress, card.name() + "Bar", placed({0.0f, 0.5f}, {520.0f, 34.0f}, {420.0f, 32.0f}));
+  Slider& slider = bar.add<Slider>(SliderDesc{.track_color = {0.1f, 0.06f, 0.3f, 0.45f}, .padding = 5.0f});
+  gem_icon(world, progress, placed({1.0f, 0.5f}, {48.0f, 48.0f}, {-178.0f, 30.0f}));
+  Text& price = add_label(world, progress, card.name() + "Price",
+                          placed({1.0f, 0.5f}, {140.0f, 56.0f}, {-82.0f, 28.0f}),
+                          {.font_size = 46.0f, .align = TextAlign::left});
+  GameObject& words = ui_node(world, progress, card.name() + "Status",
+                              placed({1.0f, 0.5f}, {330.0f, 56.0f}, {-190.0f, -28.0f}));
+  Text& status = words.add<Text>(TextDesc{.font_size = 40.0f, .align = TextAlign::right});
+  Animator& beat = words.add<Animator>(AnimatorDesc{
+      .clips = {{.kind = ClipKind::pulse, .parameter = "ready", .seconds = 0.8f, .amount = 0.08f}}});
+  card.add<ShopGoal>(ShopGoalDesc{.items = std::move(items),
+                                  .complete_text = std::move(complete_text),
+                                  .complete = &complete,
+                                  .title = &title,
+                                  .progress = &progress,
+                                  .bar = &slider,
+                                  .price = &price,
+                                  .status = &status,
+                                  .status_beat = &beat});
+}
+
 // The page's own pill under its tab: switching pages moves the highlight with them.
 void tab_highlight(World& world, GameObject& page, float x) {
   face(ui_node(world, page, page.name() + "Tab", top({420.0f, 112.0f}, {x, 360.0f})),
@@ -188,13 +269,15 @@ void build_ball_page(World& world, GameObject& page, GameObject& close) {
   const std::array<const char*, k_skin_count> operations = {"Ball_Default", "Ball_01", "Ball_02", "Ball_03",
                                                             "Ball_04"};
   const glm::vec2 card_size(320.0f, 410.0f);
-  std::array<GameObject*, k_skin_count> buttons{}, markers{}, tags{};
+  std::array<GameObject*, k_skin_count> buttons{}, markers{}, tags{}, cards{}, previews{};
   for (int skin = 0; skin < k_skin_count; ++skin) {
     const std::string id = skin == 0 ? "default" : "0" + std::to_string(skin);
     GameObject& card = ui_node(world, page, "BallCard_" + id, top(card_size, centres[skin]));
     face(card, k_card_face);
-    preview(world, card, "BallPreview_" + id, placed({0.5f, 0.0f}, {250.0f, 250.0f}, {0.0f, 138.0f}),
-            {.skin = skin, .theme = -1});
+    previews[skin] =
+        &preview(world, card, "BallPreview_" + id, placed({0.5f, 0.0f}, {250.0f, 250.0f}, {0.0f, 138.0f}),
+                 {.skin = skin, .theme = -1});
+    cards[skin] = &card;
     add_label(world, card, "BallName_" + id, placed({0.5f, 0.0f}, {300.0f, 60.0f}, {0.0f, 272.0f}),
               {.text = std::string(skin_name(skin)), .font_size = 44.0f});
     const RectDesc button_rect = placed({0.5f, 1.0f}, {272.0f, 96.0f}, {0.0f, -62.0f});
@@ -204,6 +287,20 @@ void build_ball_page(World& world, GameObject& page, GameObject& close) {
                      &tags[skin], k_balls_class, operations[skin], bind_operation(shop, handlers[skin]));
     markers[skin] = &item_marker(world, card, "select_ball_" + id, button_rect);
   }
+  const std::array<std::string_view, k_skin_count> purchased = {"", k_ball_01_purchased, k_ball_02_purchased,
+                                                                k_ball_03_purchased, k_ball_04_purchased};
+  for (int skin = 1; skin < k_skin_count; ++skin)
+    unlock_celebration(world, page, *cards[skin], *previews[skin],
+                       centres[skin] + glm::vec2(0.0f, 138.0f - 205.0f),
+                       {.purchased_key = purchased[skin], .chosen_key = k_game_texture, .number = skin});
+  std::vector<ShopGoalItem> goals;
+  std::vector<BallPreviewDesc> looks;
+  for (int skin = 1; skin < k_skin_count; ++skin) {
+    goals.push_back(
+        {.purchased_key = purchased[skin], .price = k_ball_prices[skin - 1], .name = skin_name(skin)});
+    looks.push_back({.skin = skin, .theme = -1});
+  }
+  build_goal_card(world, page, std::move(goals), looks, "ALL BALLS COLLECTED", "Every ball is yours");
   shop.Button_Default = buttons[0];
   shop.Button_01 = buttons[1];
   shop.Button_02 = buttons[2];
@@ -220,6 +317,10 @@ void build_ball_page(World& world, GameObject& page, GameObject& close) {
   shop.ball_04_price_tag = tags[4];
 }
 
+glm::vec2 theme_centre(int theme) {
+  return {540.0f, 590.0f + 275.0f * static_cast<float>(theme)};
+}
+
 void build_color_page(World& world, GameObject& page, GameObject& close) {
   tab_highlight(world, page, 755.0f);
   ColorShopScript& shop = page.add<ColorShopScript>(ColorShopScriptDesc{
@@ -230,14 +331,15 @@ void build_color_page(World& world, GameObject& page, GameObject& close) {
   const std::array<const char*, k_theme_count> blurbs = {"The classic glow", "Cool sky, icy trail",
                                                          "Night blue, gold trail"};
   const glm::vec2 card_size(900.0f, 250.0f);
-  std::array<GameObject*, k_theme_count> buttons{}, markers{}, tags{};
+  std::array<GameObject*, k_theme_count> buttons{}, markers{}, tags{}, cards{}, previews{};
   for (int theme = 0; theme < k_theme_count; ++theme) {
     const std::string id = theme == 0 ? "default" : "0" + std::to_string(theme);
-    GameObject& card = ui_node(world, page, "ThemeCard_" + id,
-                               top(card_size, {540.0f, 590.0f + 275.0f * static_cast<float>(theme)}));
+    GameObject& card = ui_node(world, page, "ThemeCard_" + id, top(card_size, theme_centre(theme)));
     face(card, k_card_face);
-    preview(world, card, "ThemePreview_" + id, placed({0.0f, 0.5f}, {230.0f, 230.0f}, {140.0f, 0.0f}),
-            {.skin = -1, .theme = theme});
+    previews[theme] =
+        &preview(world, card, "ThemePreview_" + id, placed({0.0f, 0.5f}, {230.0f, 230.0f}, {140.0f, 0.0f}),
+                 {.skin = -1, .theme = theme});
+    cards[theme] = &card;
     add_label(world, card, "ThemeName_" + id, placed({0.0f, 0.5f}, {340.0f, 80.0f}, {430.0f, -34.0f}),
               {.text = std::string(theme_name(theme)), .font_size = 66.0f, .align = TextAlign::left});
     add_label(world, card, "ThemeBlurb_" + id, placed({0.0f, 0.5f}, {340.0f, 60.0f}, {430.0f, 40.0f}),
@@ -253,6 +355,17 @@ void build_color_page(World& world, GameObject& page, GameObject& close) {
                      &tags[theme], k_colors_class, operations[theme], bind_operation(shop, handlers[theme]));
     markers[theme] = &item_marker(world, card, "select_theme_" + id, button_rect);
   }
+  for (int theme = 1; theme < k_theme_count; ++theme)
+    unlock_celebration(world, page, *cards[theme], *previews[theme],
+                       theme_centre(theme) + glm::vec2(140.0f - card_size.x * 0.5f, 0.0f),
+                       {.purchased_key = theme == 1 ? k_theme_01_purchased : k_theme_02_purchased,
+                        .chosen_key = k_game_theme,
+                        .number = theme});
+  build_goal_card(
+      world, page,
+      {{.purchased_key = k_theme_01_purchased, .price = k_theme_prices[0], .name = theme_name(1)},
+       {.purchased_key = k_theme_02_purchased, .price = k_theme_prices[1], .name = theme_name(2)}},
+      {{.skin = -1, .theme = 1}, {.skin = -1, .theme = 2}}, "ALL COLOURS COLLECTED", "Every colour is yours");
   shop.Button_default = buttons[0];
   shop.Button_01 = buttons[1];
   shop.Button_02 = buttons[2];
@@ -280,12 +393,12 @@ Text& tab(World& world, GameObject& bar, const char* name, const char* label, fl
 // The 20-gem offer: gold and the video icon, like every video offer of the game, with its spinner while no
 // video is ready. Its component joins "UI" after the panels.
 Button& build_offer(World& world, GameObject& shop, GameObject& ui) {
-  add_label(world, shop, "ShopOfferHint", top({900.0f, 70.0f}, {540.0f, 1345.0f}),
+  add_label(world, shop, "ShopOfferHint", placed({0.5f, 1.0f}, {900.0f, 70.0f}, {0.0f, k_offer_hint_y}),
             {.text = "Watch a video, get 20 gems", .font_size = 46.0f, .bold = false});
   GameObject& offer =
       add_button(world, shop,
                  {.name = "GameShop20diamondButton",
-                  .rect = top({640.0f, 180.0f}, {540.0f, 1470.0f}),
+                  .rect = placed({0.5f, 1.0f}, {640.0f, 180.0f}, {0.0f, k_offer_y}),
                   .color = k_gold,
                   .icon = SpriteKind::video,
                   .label = "+20",

@@ -23,7 +23,8 @@ SoundManager::SoundManager(SoundManagerDesc desc)
       Destroy_sound(desc.Destroy_sound),
       Win_sound(desc.Win_sound),
       game_bg_music(desc.game_bg_music),
-      ball_fall_sound(desc.ball_fall_sound) {}
+      ball_fall_sound(desc.ball_fall_sound),
+      Unlock_sound(desc.Unlock_sound) {}
 
 void SoundManager::awake() {
   claim_single_instance(*this, instance);
@@ -63,6 +64,10 @@ void SoundManager::Destrot_Click() {
 
 void SoundManager::Win_Click() {
   play_if_sound_on(world(), Win_sound);
+}
+
+void SoundManager::Unlock_Click() {
+  play_if_sound_on(world(), Unlock_sound);
 }
 
 void play_button_click() {

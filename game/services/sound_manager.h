@@ -19,6 +19,7 @@ struct SoundManagerDesc {
   AudioSource* Win_sound = nullptr;
   AudioSource* game_bg_music = nullptr;
   AudioSource* ball_fall_sound = nullptr;
+  AudioSource* Unlock_sound = nullptr;
 };
 
 class SoundManager final : public ComponentOf<SoundManager> {
@@ -34,6 +35,7 @@ class SoundManager final : public ComponentOf<SoundManager> {
   Ref<AudioSource> Win_sound;
   Ref<AudioSource> game_bg_music;
   Ref<AudioSource> ball_fall_sound;
+  Ref<AudioSource> Unlock_sound;
 
   // Single instance: a later copy removes its own object.
   void awake() override;
@@ -48,6 +50,8 @@ class SoundManager final : public ComponentOf<SoundManager> {
   void Collect_Continue_Stop();
   void Destrot_Click();
   void Win_Click();
+  // A skin or theme has just become the player's.
+  void Unlock_Click();
 };
 
 // The UI's click hook (`Ui::set_click_sound`): every press plays the click through the live sound

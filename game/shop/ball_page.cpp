@@ -11,7 +11,6 @@ namespace {
 constexpr std::array<std::string_view, 5> k_purchased_keys = {"", k_ball_01_purchased, k_ball_02_purchased,
                                                               k_ball_03_purchased, k_ball_04_purchased};
 constexpr std::array<int, 5> k_gems_per_step = {0, 1, 2, 2, 4};
-constexpr double k_step_seconds = 0.005;
 
 void show(const Ref<GameObject>& object, bool shown) {
   if (object) object->set_active(shown);
@@ -43,7 +42,8 @@ BallsShopScript::BallsShopScript(BallsShopScriptDesc desc)
       ball_01_price_tag(desc.ball_01_price_tag),
       ball_02_price_tag(desc.ball_02_price_tag),
       ball_03_price_tag(desc.ball_03_price_tag),
-      ball_04_price_tag(desc.ball_04_price_tag) {}
+      ball_04_price_tag(desc.ball_04_price_tag),
+      count_down_(k_ball_step_seconds, [this](bool locked) { hide_buttons(locked); }) {}
 
 void BallsShopScript::awake() {
   soundManager = world().find_component<SoundManager>(k_sound_manager);
@@ -73,8 +73,10 @@ void BallsShopScript::buy_or_select(int skin) {
   const int purchased = prefs->get_int(key, 0);
   if (purchased == 0) {
     if (gem_balance(world()) < price_of(skin)) return;
-    // Owned before any gem is taken: an interrupted payment never loses the skin.
-    prefs->set_int(key, 1);
+    count_down_.buy(world(), {.purchased_key = key,
+                              .chosen_key = k_game_texture,
+                              .number = skin,
+                              .payment = ball_payment(skin, price_of(skin))});
     switch (skin) {
       case 1:
         start_routine(Wait_Ball_01());
@@ -95,45 +97,20 @@ void BallsShopScript::buy_or_select(int skin) {
 }
 
 Routine BallsShopScript::Wait_Ball_01() {
-  return Wait_Ball(1);
+  return count_down_.run(world(), soundManager);
 }
 Routine BallsShopScript::Wait_Ball_02() {
-  return Wait_Ball(2);
+  return count_down_.run(world(), soundManager);
 }
 Routine BallsShopScript::Wait_Ball_03() {
-  return Wait_Ball(3);
+  return count_down_.run(world(), soundManager);
 }
 Routine BallsShopScript::Wait_Ball_04() {
-  return Wait_Ball(4);
-}
-
-Routine BallsShopScript::Wait_Ball(int skin) {
-  hide_buttons(true);
-  if (soundManager) soundManager->Collect_Continue_Play();
-  counting_skin_ = skin;
-  count_down_ = {};
-  const int per_step = k_gems_per_step[static_cast<size_t>(skin)];
-  // The price is read at every check, as the scene may retune it.
-  while (count_down_.steps_done() < ball_payment(skin, price_of(skin)).steps) {
-    co_await wait_seconds(k_step_seconds);
-    // Taken off the balance as it is now: gems another reward adds between steps stay in it.
-    count_down_.pay_step(world(), per_step);
-  }
-  finish_count_down(skin);
-}
-
-void BallsShopScript::finish_count_down(int skin) {
-  counting_skin_ = 0;
-  if (PrefStore* prefs = world().services().prefs) prefs->set_int(k_game_texture, skin);
-  if (soundManager) soundManager->Collect_Continue_Stop();
-  hide_buttons(false);
+  return count_down_.run(world(), soundManager);
 }
 
 void BallsShopScript::on_disable() {
-  if (counting_skin_ == 0) return;
-  const int skin = counting_skin_;
-  count_down_.pay_rest(world(), ball_payment(skin, price_of(skin)));
-  finish_count_down(skin);
+  count_down_.cut_short(world(), soundManager.get());
 }
 
 int BallsShopScript::price_of(int skin) const {

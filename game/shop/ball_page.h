@@ -4,10 +4,10 @@
 // stored at once, then a count-down takes the price off the balance step by step (every step stored, the
 // buttons and the close button hidden, the tally sound running) and selects the skin at its end. A press
 // on an owned skin selects it at once. Each frame's late pass marks the selected skin and hides the price
-// tags of bought skins.
+// tags of bought skins. The count-down is `PurchaseCountDown`'s: ownership and the price owed in one
+// write, each step stored with what is still owed, the rest taken at once when the page is hidden.
 // It does not draw the skins (the previews and the balls follow "game_texture" themselves) and never writes
-// the prices its tags show. A count-down cut short by hiding the page pays the rest at once and ends as
-// usual, so the page never stays locked.
+// the prices its tags show.
 // Library: sky_shop.
 #include <array>
 
@@ -15,8 +15,12 @@
 #include "engine/world.h"
 #include "game/gems/gem_balance.h"
 #include "game/services/sound_manager.h"
+#include "game/shop/purchase_count_down.h"
 
 namespace sky {
+
+// Seconds between the steps of a skin's count-down.
+inline constexpr double k_ball_step_seconds = 0.005;
 
 struct BallsShopScriptDesc {
   GameObject* CloseButton = nullptr;
@@ -87,12 +91,9 @@ class BallsShopScript final : public ComponentOf<BallsShopScript> {
   Routine Wait_Ball_02();
   Routine Wait_Ball_03();
   Routine Wait_Ball_04();
-  Routine Wait_Ball(int skin);
   void hide_buttons(bool hidden);
-  void finish_count_down(int skin);
 
-  int counting_skin_ = 0;  // the skin whose count-down is running, 0 when none
-  GemCountDown count_down_;
+  PurchaseCountDown count_down_;
 };
 
 // Skin 1 to 4 at that price.

@@ -12,7 +12,6 @@ namespace {
 
 constexpr std::array<std::string_view, 3> k_purchased_keys = {"", k_theme_01_purchased, k_theme_02_purchased};
 constexpr std::array<int, 3> k_gems_per_step = {0, 4, 6};
-constexpr double k_step_seconds = 0.001;
 
 void show(const Ref<GameObject>& object, bool shown) {
   if (object) object->set_active(shown);
@@ -36,7 +35,8 @@ ColorShopScript::ColorShopScript(ColorShopScriptDesc desc)
       select_theme_01(desc.select_theme_01),
       select_theme_02(desc.select_theme_02),
       theme_01_price_tag(desc.theme_01_price_tag),
-      theme_02_price_tag(desc.theme_02_price_tag) {}
+      theme_02_price_tag(desc.theme_02_price_tag),
+      count_down_(k_theme_step_seconds, [this](bool locked) { hide_buttons(locked); }) {}
 
 void ColorShopScript::awake() {
   soundManager = world().find_component<SoundManager>(k_sound_manager);
@@ -60,8 +60,10 @@ void ColorShopScript::buy_or_select(int theme) {
   const int purchased = prefs->get_int(key, 0);
   if (purchased == 0) {
     if (gem_balance(world()) < price_of(theme)) return;
-    // Owned before any gem is taken: an interrupted payment never loses the theme.
-    prefs->set_int(key, 1);
+    count_down_.buy(world(), {.purchased_key = key,
+                              .chosen_key = k_game_theme,
+                              .number = theme,
+                              .payment = theme_payment(theme, price_of(theme))});
     start_routine(theme == 1 ? Wait_Theme_01() : Wait_Theme_02());
   } else if (purchased == 1) {
     prefs->set_int(k_game_theme, theme);
@@ -73,39 +75,14 @@ int ColorShopScript::price_of(int theme) const {
 }
 
 Routine ColorShopScript::Wait_Theme_01() {
-  return Wait_Theme(1);
+  return count_down_.run(world(), soundManager);
 }
 Routine ColorShopScript::Wait_Theme_02() {
-  return Wait_Theme(2);
-}
-
-Routine ColorShopScript::Wait_Theme(int theme) {
-  hide_buttons(true);
-  if (soundManager) soundManager->Collect_Continue_Play();
-  counting_theme_ = theme;
-  count_down_ = {};
-  const int per_step = k_gems_per_step[static_cast<size_t>(theme)];
-  // The price is read at every check, as the scene may retune it.
-  while (count_down_.steps_done() < theme_payment(theme, price_of(theme)).steps) {
-    co_await wait_seconds(k_step_seconds);
-    // Taken off the balance as it is now: gems another reward adds between steps stay in it.
-    count_down_.pay_step(world(), per_step);
-  }
-  finish_count_down(theme);
-}
-
-void ColorShopScript::finish_count_down(int theme) {
-  counting_theme_ = 0;
-  if (soundManager) soundManager->Collect_Continue_Stop();
-  if (PrefStore* prefs = world().services().prefs) prefs->set_int(k_game_theme, theme);
-  hide_buttons(false);
+  return count_down_.run(world(), soundManager);
 }
 
 void ColorShopScript::on_disable() {
-  if (counting_theme_ == 0) return;
-  const int theme = counting_theme_;
-  count_down_.pay_rest(world(), theme_payment(theme, price_of(theme)));
-  finish_count_down(theme);
+  count_down_.cut_short(world(), soundManager.get());
 }
 
 void ColorShopScript::hide_buttons(bool hidden) {

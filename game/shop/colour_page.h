@@ -1,17 +1,20 @@
 #pragma once
 // `ColorShopScript`, the colour page of the shop: three colour themes, the default one always owned and
 // two bought once with gems, exactly as the ball page sells skins but with its own keys, steps of 4 and 6
-// gems and a shorter wait. Ownership is stored before the count-down takes the first gem; the theme is
-// selected when it ends. Each frame's late pass marks the selected theme and hides bought price tags.
+// gems and a shorter wait, through the same `PurchaseCountDown`: ownership is stored with the price owed
+// before the count-down takes the first gem; the theme is selected when it ends. Each frame's late pass
+// marks the selected theme and hides bought price tags.
 // It does not apply the theme (the appliers follow "game_theme") and never writes the prices its tags show.
-// A count-down cut short by hiding the page pays the rest at once and ends as usual.
 // Library: sky_shop.
 #include "engine/ref.h"
 #include "engine/world.h"
 #include "game/services/sound_manager.h"
-#include "game/shop/ball_page.h"
+#include "game/shop/purchase_count_down.h"
 
 namespace sky {
+
+// Seconds between the steps of a theme's count-down.
+inline constexpr double k_theme_step_seconds = 0.001;
 
 struct ColorShopScriptDesc {
   GameObject* CloseButton = nullptr;
@@ -62,12 +65,9 @@ class ColorShopScript final : public ComponentOf<ColorShopScript> {
   int price_of(int theme) const;
   Routine Wait_Theme_01();
   Routine Wait_Theme_02();
-  Routine Wait_Theme(int theme);
   void hide_buttons(bool hidden);
-  void finish_count_down(int theme);
 
-  int counting_theme_ = 0;  // the theme whose count-down is running, 0 when none
-  GemCountDown count_down_;
+  PurchaseCountDown count_down_;
 };
 
 // Theme 1 or 2 at that price.

@@ -1,8 +1,9 @@
 #pragma once
-// What the stored level number means on screen and to the dressing rules: the "00" number format, the
-// level text, the level band and the counted levels. Pure functions; they do not read the store.
-// Also the fall height, which the rig, the game-over panel and the level checker all go by. Thresholds
-// that only one component uses (camera height, revive placement) live with that component.
+// The level number's rules, shared by the game and the level tools so that a level the checker passes
+// plays as the game runs it: the "00" number format, the level text, the level band and the counted
+// levels; the fall height; the ball's size and sideways limits; the resting height and where the camera
+// follows it; where a revive puts the balls and how far on it moves the run.
+// Pure functions and constants; they do not read the store or touch a world.
 #include <string>
 
 namespace sky {
@@ -13,10 +14,34 @@ inline constexpr float k_fall_height = -5.0f;
 inline constexpr int k_level_count = 60;
 // The stored level number once every level is done.
 inline constexpr int k_all_levels_done = 61;
-// A revive puts the balls at x -0.3 and 0.3, where they overlap; waiting at the start gate they ease out
-// to this far either side of the middle, just apart, so the pair reads as two balls. The level checks
-// keep the track there clear as well.
-inline constexpr float k_revived_apart_x = 0.55f;
+
+// The balls. A ball's sideways limits in |x|: the left ball keeps to -k_lane_outer..-k_lane_inner, the
+// right one to the mirror image. Two balls at their inner limits stand 2 x k_lane_inner apart, a fifth of
+// a unit more than a ball's width, so they never touch and always read as two.
+inline constexpr float k_ball_radius = 0.45f;
+inline constexpr float k_lane_inner = 0.55f;
+inline constexpr float k_lane_outer = 2.1f;
+static_assert(k_lane_inner > k_ball_radius, "two balls at their inner limits must not touch");
+
+// A ball's centre resting on flat track: 0.9 up to level 46 (track top 0.45), 10.0 from 47 on the high
+// track (top 9.55).
+inline constexpr int k_first_high_level = 47;
+inline constexpr float k_low_rest_height = 0.9f;
+inline constexpr float k_high_rest_height = 10.0f;
+float rest_height(int level);
+// True where the follow camera tracks the ball's height (21 to 30, 34 and above); elsewhere it keeps its
+// own and the track stays flat.
+bool camera_follows_height(int level);
+
+// A revive puts the balls at -k_revive_x and k_revive_x, inside their inner limits: their controllers'
+// clamp sets them apart on their limits in the first frame.
+inline constexpr float k_revive_x = 0.3f;
+// How far on a revive moves the rig, by how the run ended, and the debug log's line for it.
+struct RevivePlacement {
+  float distance;
+  const char* log_line;
+};
+RevivePlacement revive_placement(bool dropped, bool long_path, int level);
 
 // Decimal, zero-padded to at least two digits: 7 -> "07", 123 -> "123", -3 -> "-03".
 std::string format_00(int number);

@@ -1,5 +1,8 @@
 #pragma once
-// The sixteen keys of the preference store, spelled exactly as the stored data has them (case matters).
+// The sixteen keys of the preference store, spelled exactly as the stored data has them (case matters),
+// and "jems_owed", which the game added to them: the gems a count still in progress owes the balance
+// (negative: a price it still has to take off), written with what earned or spent them so the next start
+// can settle a count that a killed game cut short (game/gems/gem_balance.h).
 // Every key reads as 0 when absent except "Version", whose readers use 1. No other key is ever stored.
 #include <array>
 #include <string_view>
@@ -22,8 +25,10 @@ inline constexpr std::string_view k_game_vibrate = "game_vibrate";
 inline constexpr std::string_view k_watched_ad = "Watched_Ad";
 inline constexpr std::string_view k_version = "Version";
 inline constexpr std::string_view k_is_first = "isFirst";
+inline constexpr std::string_view k_jems_owed = "jems_owed";
 
-// Every key, in the order the automation's `dump` prints them.
+// The sixteen, in the order the automation's `dump` prints them ("jems_owed" is not among them: `dump`
+// shows the balance as the player sees it).
 inline constexpr std::array<std::string_view, 16> k_all_pref_keys = {
     k_last_played_level,  k_jems_value,         k_game_texture,      k_game_theme,
     k_ball_01_purchased,  k_ball_02_purchased,  k_ball_03_purchased, k_ball_04_purchased,

@@ -1,8 +1,11 @@
 #include "game/ui_root/gem_count_up.h"
 
+#include <algorithm>
+
 #include "game/gems/gem_balance.h"
 #include "game/gems/run_gem_counters.h"
 #include "game/state/object_names.h"
+#include "game/state/pref_keys.h"
 #include "game/ui_root/gem_doubling.h"
 #include "platform/ui/canvas.h"
 
@@ -24,6 +27,29 @@ double count_up_wait(int coins) {
 void AddCollectedCoins::start() {
   watch2Multiply = world().find_component<Watch2Multiply>(k_ui);
   soundManager = world().find_component<SoundManager>(k_sound_manager);
+  settle_owed_gems(world());
+}
+
+void AddCollectedCoins::OweWonLevel(int next_level) {
+  // The panel has already raised a run without gems to 20; a finish that came before it would not have.
+  const int gems = PointScript::collected_coins > 0 ? PointScript::collected_coins : k_won_level_minimum_gems;
+  owe_gems(world(), gems, {k_last_played_level, next_level});
+  unpaid_ += gems;
+  counting_ = true;
+}
+
+void AddCollectedCoins::OweDoubling() {
+  // After the end the doubling only shows: the count-up that would pay it is over.
+  if (!counting_) return;
+  owe_gems(world(), PointScript::collected_coins);
+  unpaid_ += PointScript::collected_coins;
+}
+
+void AddCollectedCoins::count_in(int gems) {
+  // A gem beyond what was owed (one caught after the finish) comes in as it always did.
+  const int owed = std::min(gems, unpaid_);
+  settle_gems(world(), gems, owed);
+  unpaid_ -= owed;
 }
 
 void AddCollectedCoins::update() {
@@ -52,7 +78,7 @@ Routine AddCollectedCoins::Wait_Micro() {
   if (PointScript::collected_coins == 0) {
     co_await wait_seconds(k_gift_wait);
     for (int i = 0;;) {
-      add_gems(world(), k_gift_step_gems);
+      count_in(k_gift_step_gems);
       if (++i >= k_gift_steps) break;
       co_await wait_seconds(k_gift_wait);
     }
@@ -64,12 +90,13 @@ Routine AddCollectedCoins::Wait_Micro() {
     if (i < PointScript::collected_coins) {
       co_await wait_seconds(wait);
       for (;;) {
-        add_gems(world(), 1);
+        count_in(1);
         if (++i >= PointScript::collected_coins) break;
         co_await wait_seconds(wait);
       }
     }
   }
+  counting_ = false;
   if (watch2Multiply) watch2Multiply->NextButtonEnable();
 }
 

@@ -51,6 +51,7 @@ void Watch2Multiply::WatchMultiplay() {
 }
 
 void Watch2Multiply::UserGetReward() {
+  if (addCollectedCoins) addCollectedCoins->OweDoubling();
   PointScript::collected_coins *= 2;
   PointScript::collected_coins_2 *= 2;
   show(WatchMultiButton, false);

@@ -4,6 +4,7 @@
 #include "game/ad_service/ad_service.h"
 #include "game/gems/gem_balance.h"
 #include "game/services/sound_manager.h"
+#include "game/state/level_rules.h"
 #include "game/state/object_names.h"
 #include "game/state/pref_keys.h"
 #include "game/state/run_state.h"
@@ -15,28 +16,11 @@
 namespace sky {
 namespace {
 
-// The balls come back at the inside edges of their lanes.
-constexpr float k_revive_left_x = -0.3f;
-constexpr float k_revive_right_x = 0.3f;
-
 void switch_gravity_on(GameObject& ball) {
   if (auto* body = ball.get<RigidBody>()) body->set_use_gravity(true);
 }
 
 }  // namespace
-
-RevivePlacement revive_placement(bool dropped, bool long_path, int level) {
-  if (dropped)
-    return long_path ? RevivePlacement{8.0f, "Is Long path"} : RevivePlacement{5.0f, "Normal Drop"};
-  if (level <= 23) return {2.7f, "less 24"};
-  if (level <= 30) return {2.7f, "NoLongpath"};
-  if (level <= 46) return {2.7f, "less 46 greter 31"};
-  return {3.5f, "greter 47"};
-}
-
-float revive_ball_height(int level) {
-  return level <= 46 ? 0.9f : 10.0f;
-}
 
 WatchAdButtonScript::WatchAdButtonScript(WatchAdButtonScriptDesc desc)
     : Game_Over_Panel(desc.Game_Over_Panel),
@@ -107,10 +91,10 @@ void WatchAdButtonScript::UserGetLife() {
 
   PrefStore* prefs = world().services().prefs;
   const int level = prefs ? prefs->get_int(k_last_played_level, 0) : 0;
-  const float height = revive_ball_height(level);
+  const float height = rest_height(level);
   const float z = Player_Left->position().z;
-  Player_Left->set_position({k_revive_left_x, height, z});
-  Player_Right->set_position({k_revive_right_x, height, z});
+  Player_Left->set_position({-k_revive_x, height, z});
+  Player_Right->set_position({k_revive_x, height, z});
 
   const RevivePlacement placement =
       revive_placement(GameOverScript::isDropped, StartCanvasButtonScript::isLongpath, level);
@@ -134,8 +118,10 @@ Routine WatchAdButtonScript::CollectDiamond() {
   if (GameShop20diamondButton) GameShop20diamondButton->interactable = false;
   if (collectDiamondAnimation) collectDiamondAnimation->set_float("collect", 1.0f);
   if (soundManager) soundManager->Collect_Continue_Play();
+  // Owed whole before the first step, so a game killed mid-count gets the rest at its next start.
+  owe_gems(world(), k_ad_gems_steps * k_ad_gems_step);
   for (int step = 0; step < k_ad_gems_steps; ++step) {
-    add_gems(world(), k_ad_gems_step);
+    settle_gems(world(), k_ad_gems_step, k_ad_gems_step);
     co_await wait_seconds(k_ad_gems_step_seconds);
   }
   if (collectDiamondAnimation) collectDiamondAnimation->set_float("collect", 0.0f);

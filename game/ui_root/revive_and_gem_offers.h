@@ -6,6 +6,8 @@
 // little further along, both balls back on the track, waiting for a new first input) or
 // `UserGet20Diamond` (20 gems in ten steps of 2, 0.06 s apart, with the shop's buttons locked
 // meanwhile). It names the run flag `videoLoaded` (state/run_state.h) and clears it when it first starts.
+// Where a revive puts the balls and how far on it moves the rig are the level rules'
+// (game/state/level_rules.h), which the level checker counts on as well.
 // It follows the current level's rig and balls (looked up again after every level load) and does not
 // decide which reward is due: the routing does.
 // Library: sky_ui_root.
@@ -23,16 +25,6 @@ class SoundManager;
 inline constexpr int k_ad_gems_steps = 10;
 inline constexpr int k_ad_gems_step = 2;
 inline constexpr double k_ad_gems_step_seconds = 0.06;
-
-// Where a revive puts the run, by how it ended and the level: the rig moves forward by `distance`, and
-// `log_line` goes to the debug log.
-struct RevivePlacement {
-  float distance;
-  const char* log_line;
-};
-RevivePlacement revive_placement(bool dropped, bool long_path, int level);
-// The height of a ball's centre resting on the track of that level.
-float revive_ball_height(int level);
 
 struct WatchAdButtonScriptDesc {
   GameObject* Game_Over_Panel = nullptr;

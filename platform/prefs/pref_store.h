@@ -5,11 +5,18 @@
 // calls once a frame. It does not delete keys, store other types or report errors to the game beyond
 // whether what it writes is being saved at all, which the game tells the player; the game always reads
 // with a default, and only the automation asks whether a key was ever written. Keys are case-sensitive and
-// used exactly as given.
+// used exactly as given. Several keys can be written together:
+// durable storage then holds all of them or none, never some without the others.
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 
 namespace sky {
+
+struct PrefWrite {
+  std::string_view key;
+  int value;
+};
 
 class PrefStore {
  public:
@@ -23,6 +30,8 @@ class PrefStore {
   int get_int(std::string_view key) { return get_int(key, 0); }
   // Stores `value` under `key`, replacing any earlier value.
   virtual void set_int(std::string_view key, int value) = 0;
+  // Stores every write at once, in one transaction: a kill leaves all of them or none.
+  virtual void set_ints(std::initializer_list<PrefWrite> writes) = 0;
   // Tries again to store the writes that could not be stored when they were made; cheap when there are
   // none, and it never waits for the disk.
   virtual void retry_pending() {}

@@ -22,6 +22,12 @@ void RetryingPrefStore::set_int(std::string_view key, int value) {
   written_.emplace(key);
 }
 
+void RetryingPrefStore::set_ints(std::initializer_list<PrefWrite> writes) {
+  if (opened_) return opened_->set_ints(writes);
+  meanwhile_->set_ints(writes);
+  for (const PrefWrite& write : writes) written_.emplace(write.key);
+}
+
 void RetryingPrefStore::retry_pending() {
   if (opened_) return opened_->retry_pending();
   if (++calls_ % k_pref_open_retry_calls == 0) try_to_open();

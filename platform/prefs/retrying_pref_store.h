@@ -35,6 +35,7 @@ class RetryingPrefStore final : public PrefStore {
 
   std::optional<int> find(std::string_view key) override;
   void set_int(std::string_view key, int value) override;
+  void set_ints(std::initializer_list<PrefWrite> writes) override;
   void retry_pending() override;
   bool saving() const override;
 

@@ -61,6 +61,8 @@ class SqlitePrefStore final : public PrefStore {
 
   std::optional<int> find(std::string_view key) override;
   void set_int(std::string_view key, int value) override;
+  // The writes join the pending ones and go in with them, in one transaction.
+  void set_ints(std::initializer_list<PrefWrite> writes) override;
   void retry_pending() override;
   bool saving() const override;
 

@@ -39,7 +39,7 @@ const ClipCase k_clips[] = {
     {"button_click", 0.05, 0.3, 1, false}, {"gem", 0.2, 1.2, 1, false},
     {"gem_tally", 1.5, 5.0, 1, false},     {"ball_burst", 0.2, 1.2, 1, false},
     {"level_won", 1.0, 4.0, 1, false},     {"music", 20.0, 60.0, 2, true},
-    {"ball_fall", 0.5, 2.0, 1, false},
+    {"ball_fall", 0.5, 2.0, 1, false},     {"unlock", 0.5, 2.0, 1, false},
 };
 
 // Names the case in test listings.

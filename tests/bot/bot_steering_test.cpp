@@ -40,7 +40,7 @@ struct SteeringCase {
 const SteeringCase k_cases[] = {
     {"BlockAcrossMostOfEachLane",
      [](LevelData& l) {
-       l.obstacles = {block(-1.75f, 18.0f, 1.7f), block(1.75f, 26.0f, 1.7f)};
+       l.obstacles = {block(-1.9f, 18.0f, 1.4f), block(1.9f, 26.0f, 1.4f)};
      }},
     {"BridgesOverAGap",
      [](LevelData& l) {
@@ -127,6 +127,50 @@ TEST_P(BotSteeringTest, WinsTheLevelWithASafePlanAllTheWay) {
 
 INSTANTIATE_TEST_SUITE_P(SmallLevels, BotSteeringTest, ::testing::ValuesIn(k_cases),
                          [](const ::testing::TestParamInfo<SteeringCase>& info) { return info.param.id; });
+
+// The planner works on a grid of 1/60 s: at a higher frame rate it plans no more often (its keys hold
+// through the grid step's frames), at a lower one once a frame; either way it wins with every gem.
+struct FrameRateCase {
+  int frames_a_second;
+  int plans_a_second;
+};
+
+class BotGridTest : public RunnerPhysicsTest, public ::testing::WithParamInterface<FrameRateCase> {
+ protected:
+  BotGridTest() { bring_up_ui(); }
+};
+
+TEST_P(BotGridTest, PlansOnTheGridAndWinsWithEveryGem) {
+  LevelData level = open_level();
+  level.obstacles = {block(-1.9f, 18.0f, 1.4f), block(1.9f, 26.0f, 1.4f)};
+  for (int i = 0; i < 9; ++i)
+    level.gems.push_back({.position = {-0.6f, 0.9f, 32.0f + static_cast<float>(i)}});
+  world.scenes().add(1, [level](World& w) { build_level_scene(w, level); });
+  ASSERT_TRUE(world.load_scene(1));
+  frames(1);
+
+  const double dt = 1.0 / GetParam().frames_a_second;
+  BotSteering steering(world, input);
+  steering.before_frame();  // the first key opens the gate
+  frames(1, dt);
+  const double started = world.time();
+  const int plans_before = steering.plans();
+  while (world.time() - started < 20.0 && !PlayerFollower::isGameComplete && !PlayerFollower::isGameOver) {
+    steering.before_frame();
+    frames(1, dt);
+  }
+  EXPECT_TRUE(PlayerFollower::isGameComplete);
+  EXPECT_EQ(PointScript::collected_coins, 9);
+  const double seconds = world.time() - started;
+  EXPECT_NEAR(steering.plans() - plans_before, GetParam().plans_a_second * seconds, 1.5)
+      << "over " << seconds << " s at " << GetParam().frames_a_second << " frames a second";
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, BotGridTest,
+                         ::testing::Values(FrameRateCase{30, 30}, FrameRateCase{60, 60},
+                                           FrameRateCase{90, 60}, FrameRateCase{144, 60},
+                                           FrameRateCase{240, 60}),
+                         [](const auto& info) { return std::to_string(info.param.frames_a_second) + "fps"; });
 
 }  // namespace
 }  // namespace sky::test

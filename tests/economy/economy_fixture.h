@@ -1,6 +1,7 @@
 #pragma once
 // A fresh world with an in-memory preference store and a small helper set for the economy suites:
-// frames of 1/60 s, objects by name, and the balance history a count-down leaves behind.
+// frames of 1/60 s, objects by name, the balance history a count-down leaves behind, and the next start
+// of a game whose store is what this one left at a chosen moment (as a kill would leave it).
 // No sound service: the shops' sound calls reach a silent sound manager.
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "engine/world.h"
 #include "game/process_state/process_state.h"
 #include "game/state/pref_keys.h"
+#include "game/ui_root/gem_count_up.h"
 #include "platform/prefs/memory_pref_store.h"
 
 namespace sky::test {
@@ -41,6 +43,19 @@ class EconomyTest : public ::testing::Test {
     }
     return seen;
   }
+
+  // The balance a new game shows on a copy of the store as it is now, once its UI root has started; the
+  // running game goes on untouched.
+  int balance_at_next_start() {
+    MemoryPrefStore left = prefs;
+    World next(Services{.prefs = &left});
+    next.create({.name = "UI"}).add<AddCollectedCoins>();
+    next.frame(1.0 / 60.0);
+    EXPECT_EQ(left.get_int(k_jems_owed, 0), 0) << "settled at the start";
+    return left.get_int(k_jems_value, 0);
+  }
+  // The balance with what is still owed to it (negative owed: still to be taken off it).
+  int balance_and_owed() { return pref(k_jems_value) + pref(k_jems_owed); }
 
   MemoryPrefStore prefs;
   World world;

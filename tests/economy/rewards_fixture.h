@@ -8,6 +8,7 @@
 #include "economy_fixture.h"
 #include "game/ad_service/ad_service.h"
 #include "game/gems/run_gem_counters.h"
+#include "game/runner/ball_controllers.h"
 #include "game/runner/player_follower.h"
 #include "game/scenes/game_complete_panel.h"
 #include "game/ui_root/run_outcome.h"
@@ -50,6 +51,7 @@ class RewardsTest : public EconomyTest {
         {.panel = panel, .covered = &covered, .root = root, .fade_in = &fade_in, .fade_out = &fade_out});
     admob = &manager.add<Admob_Banner_Script>(
         Admob_Banner_ScriptDesc{.GameCompleteCanavas = panel, .GameShopCanavas = shop});
+    finish = &object("PLayer_Left", false).add<MyTochLeftScript>();
     run_for(2.1);
   }
 
@@ -67,12 +69,14 @@ class RewardsTest : public EconomyTest {
   Button& button(const std::string& name) { return *named(name).get<Button>(); }
   void press(const std::string& name) { button(name).click(); }
   std::string text(const std::string& name) { return named(name).get<Text>()->text; }
-  // The left ball has just reached the finish: the stored level moved on and the panel opens.
+  // The left ball has just reached the finish: the panel opens and the finish moves the stored level on,
+  // owing the level's gems.
   void win_level(int level, int gems) {
-    set(k_last_played_level, level + 1);
+    set(k_last_played_level, level);
     PointScript::collected_coins = PointScript::collected_coins_2 = gems;
     PlayerFollower::isGameComplete = true;
     panel->set_active(true);
+    finish->WaitAndChange();
     frames(1);
   }
   void ready(const char* kind) { ads.newest(kind)->loaded = true; }
@@ -89,6 +93,7 @@ class RewardsTest : public EconomyTest {
   GameObject* shop = nullptr;
   StartCanvasButtonScript* root = nullptr;
   Admob_Banner_Script* admob = nullptr;
+  MyTochLeftScript* finish = nullptr;
 };
 
 }  // namespace sky::test

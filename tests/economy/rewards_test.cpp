@@ -1,5 +1,7 @@
 // The level-complete panel and its reward: the level and gems shown, the 20-gem floor, the doubling offer
-// by video, "no thanks" with and without an interstitial, the count-up's pace and amount, the next level.
+// by video, "no thanks" with and without an interstitial, the count-up's pace and amount, the next level,
+// and the reward owed from the finish on, so that a game ended mid count-up is paid in full at its next
+// start.
 #include "game/ui_root/gem_count_up.h"
 #include "game/ui_root/gem_doubling.h"
 #include "rewards_fixture.h"
@@ -40,6 +42,71 @@ TEST_P(CountUpPaceTest, PaceIsChosenOnceFromTheRunsGems) {
 INSTANTIATE_TEST_SUITE_P(Waits, CountUpPaceTest,
                          ::testing::Values(PaceCase{25, 0.02}, PaceCase{30, 0.02}, PaceCase{31, 0.005},
                                            PaceCase{60, 0.005}, PaceCase{61, 0.0001}));
+
+enum class Doubling { none, before_the_count, mid_count, after_the_end };
+
+struct OwedCase {
+  const char* name;
+  int gems;  // the run's
+  Doubling doubling;
+  int owed;  // at the finish
+  int paid;  // the reward in all
+};
+void PrintTo(const OwedCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class OwedRewardTest : public RewardsTest, public ::testing::WithParamInterface<OwedCase> {};
+
+// At every step the balance and what is still owed add up to the whole reward (doubled from the moment
+// the doubling is earned), and a game ended at any step finds the whole reward at its next start.
+TEST_P(OwedRewardTest, TheWholeRewardIsOwedFromTheFinishAndPaidAtTheNextStart) {
+  const OwedCase c = GetParam();
+  set(k_jems_value, 100);
+  win_level(8, c.gems);
+  EXPECT_EQ(pref(k_last_played_level), 9);
+  EXPECT_EQ(pref(k_jems_owed), c.owed) << "owed in the write that raised the level";
+  EXPECT_EQ(balance_at_next_start(), 100 + c.owed) << "a game ended before the count-up";
+
+  if (c.doubling == Doubling::before_the_count) {
+    ready("rewarded");
+    frames(1);
+    press("MultiWatchadButton");
+    ads.newest("rewarded")->fire(AdEvent::earned_reward);
+  } else {
+    press("nothanks_button");
+  }
+  int reward = c.doubling == Doubling::before_the_count ? c.paid : c.owed;
+  int ended_mid_count = 0;
+  for (int frame = 0; frame < 2000 && !shown("NextButton"); ++frame) {
+    if (c.doubling == Doubling::mid_count && frame == 20) {
+      ASSERT_GT(pref(k_jems_value), 100);
+      root->game_object().get<Watch2Multiply>()->UserGetReward();
+      reward = c.paid;
+    }
+    frames(1);
+    ASSERT_EQ(balance_and_owed(), 100 + reward) << "frame " << frame;
+    if (frame % 7 != 3) continue;
+    ended_mid_count += pref(k_jems_value) > 100 && pref(k_jems_value) < 100 + reward;
+    ASSERT_EQ(balance_at_next_start(), 100 + reward) << "ended at frame " << frame;
+  }
+  EXPECT_GT(ended_mid_count, 0) << "some of the ends came mid count-up";
+  if (c.doubling == Doubling::after_the_end) root->game_object().get<Watch2Multiply>()->UserGetReward();
+  frames(3);
+  EXPECT_EQ(pref(k_jems_value), 100 + c.paid);
+  EXPECT_EQ(pref(k_jems_owed), 0);
+  EXPECT_EQ(balance_at_next_start(), 100 + c.paid) << "nothing is paid twice";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, OwedRewardTest,
+    ::testing::Values(OwedCase{"Declined", 30, Doubling::none, 30, 30},
+                      OwedCase{"WithoutGems", 0, Doubling::none, 20, 20},
+                      OwedCase{"FastCount", 70, Doubling::none, 70, 70},
+                      OwedCase{"DoubledBeforeTheCount", 25, Doubling::before_the_count, 25, 50},
+                      OwedCase{"DoubledMidCount", 30, Doubling::mid_count, 30, 60},
+                      OwedCase{"DoubledAfterTheEnd", 30, Doubling::after_the_end, 30, 30}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RewardsTest, PanelNamesTheLevelJustWonAndItsGems) {
   win_level(7, 7);

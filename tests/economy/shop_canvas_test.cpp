@@ -1,7 +1,10 @@
 // The shop as built: tabs switch pages and tab colours, closing brings back the covered outcome panel of
 // the run, the 20-gem offer follows the video's readiness with one request per showing, and a skin and a
 // theme bought through the real buttons count down and then dress the previews.
+#include <algorithm>
 #include <array>
+#include <string_view>
+#include <vector>
 
 #include "game/scenes/shop_canvas.h"
 #include "game/shop/shop_navigation.h"
@@ -117,6 +120,102 @@ TEST_F(ShopCanvasTest, SkinAndThemeBoughtThroughTheButtonsCountDown) {
   balances_until([&] { return shown("ShopCloseButton"); });
   EXPECT_EQ(pref(k_jems_value), 170);
   EXPECT_EQ(pref(k_game_theme), 2);
+}
+
+// Each of the six items for sale, bought through its button from a balance that covers every price, takes
+// off exactly the number its tag shows.
+TEST_F(ShopCanvasTest, EveryItemTakesExactlyThePriceItsTagShows) {
+  struct Item {
+    const char* page;
+    const char* button;
+  };
+  for (const Item item :
+       {Item{"BallsShop", "Button_01"}, Item{"BallsShop", "Button_02"}, Item{"BallsShop", "Button_03"},
+        Item{"BallsShop", "Button_04"}, Item{"ColorsShop", "Button_01"}, Item{"ColorsShop", "Button_02"}}) {
+    set(k_jems_value, 1000);
+    open();
+    press(std::string(item.page) == "BallsShop" ? "BallsTab" : "ColorsTab");
+    GameObject& button = on_page(item.page, item.button);
+    GameObject* tag = button.child_named(std::string(item.button) + "Price");
+    ASSERT_NE(tag, nullptr) << item.page << " " << item.button;
+    const int shown_price = std::stoi(tag->child_named(tag->name() + "Text")->get<Text>()->text);
+    button.get<Button>()->click();
+    balances_until([&] { return shown("ShopCloseButton"); });
+    EXPECT_EQ(1000 - pref(k_jems_value), shown_price) << item.page << " " << item.button;
+    shop->set_active(false);
+  }
+}
+
+// The moment a bought skin is chosen, at the end of its count-down, its card celebrates once: the preview
+// pops and settles, the burst flies and goes. A skin already owned, chosen later, gets no celebration.
+TEST_F(ShopCanvasTest, ABoughtSkinCelebratesOnceWhenItBecomesThePlayers) {
+  set(k_jems_value, 500);
+  set(k_ball_03_purchased, 1);
+  open();
+  GameObject& burst = named("BallPreview_02Burst");
+  const auto& preview = *on_page("BallsShop", "BallPreview_02").get<RectTransform>();
+  on_page("BallsShop", "Button_02").get<Button>()->click();
+  frames(20);
+  EXPECT_FALSE(burst.active_self()) << "not while the price is being taken";
+  balances_until([&] { return shown("ShopCloseButton"); });
+  frames(1);
+  EXPECT_TRUE(burst.active_self());
+  float largest = preview.scale.x;
+  for (int i = 0; i < 20; ++i, frames(1)) largest = std::max(largest, preview.scale.x);
+  EXPECT_GT(largest, 1.3f) << "the preview pops";
+  frames(60);
+  EXPECT_FALSE(burst.active_self());
+  EXPECT_FLOAT_EQ(preview.scale.x, 1.0f);
+
+  on_page("BallsShop", "Button_03").get<Button>()->click();
+  on_page("BallsShop", "Button_02").get<Button>()->click();
+  frames(5);
+  EXPECT_FALSE(named("BallPreview_03Burst").active_self()) << "owned before: no celebration";
+  EXPECT_FALSE(burst.active_self()) << "once only";
+}
+
+// Under the cards each page names the cheapest item still for sale and how far the balance is from it,
+// until every item is owned.
+TEST_F(ShopCanvasTest, TheGoalCardNamesTheNextItemToSaveForUntilThePageIsComplete) {
+  struct Case {
+    const char* page;
+    std::vector<std::string_view> owned;
+    int balance;
+    const char* title;
+    const char* status;  // nullptr: the progress is hidden
+  };
+  const Case cases[] = {
+      {"BallsShop", {}, 0, "NEXT: STRIPES", "NEED 60"},
+      {"BallsShop", {k_ball_01_purchased}, 35, "NEXT: CHECKS", "NEED 55"},
+      {"BallsShop", {k_ball_01_purchased, k_ball_02_purchased}, 120, "NEXT: DOTS", "READY TO BUY"},
+      {"BallsShop",
+       {k_ball_01_purchased, k_ball_02_purchased, k_ball_03_purchased, k_ball_04_purchased},
+       0,
+       "ALL BALLS COLLECTED",
+       nullptr},
+      {"ColorsShop", {}, 100, "NEXT: SKY", "NEED 60"},
+      {"ColorsShop", {k_theme_01_purchased}, 300, "NEXT: MIDNIGHT", "READY TO BUY"},
+      {"ColorsShop", {k_theme_01_purchased, k_theme_02_purchased}, 300, "ALL COLOURS COLLECTED", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    for (std::string_view key : {k_ball_01_purchased, k_ball_02_purchased, k_ball_03_purchased,
+                                 k_ball_04_purchased, k_theme_01_purchased, k_theme_02_purchased})
+      set(key, 0);
+    for (std::string_view key : c.owned) set(key, 1);
+    set(k_jems_value, c.balance);
+    open();
+    press(std::string(c.page) == "BallsShop" ? "BallsTab" : "ColorsTab");
+    frames(1);
+    const std::string goal = std::string(c.page) + "Goal";
+    EXPECT_EQ(text(goal + "Title"), c.title);
+    EXPECT_EQ(shown(goal + "Progress"), c.status != nullptr);
+    EXPECT_EQ(shown(goal + "Complete"), c.status == nullptr);
+    if (c.status) {
+      EXPECT_EQ(text(goal + "Status"), c.status);
+    }
+    shop->set_active(false);
+  }
 }
 
 // A price out of reach is answered: the press buys nothing, and the tag says how many gems are missing

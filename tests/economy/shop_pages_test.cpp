@@ -1,4 +1,5 @@
-// The ball and colour pages: buying in count-downs (ownership first, every step stored, remainders kept),
+// The ball and colour pages: buying in count-downs (ownership first, with the price owed in the same
+// write, every step stored, remainders kept, a game ended mid-way paying the rest at its next start),
 // selecting owned items, markers and price tags, a count-down cut short by a tab switch, and one that
 // meets a balance at the bottom of the int range.
 #include <array>
@@ -95,15 +96,28 @@ TEST_P(BallPurchaseTest, OwnsFirstThenPaysStepByStepAndSelectsAtTheEnd) {
   set(k_jems_value, c.price + 7);
 
   press(c.item);
-  // Owned before a single gem is taken; the page locks while it takes them, unless there is nothing to take.
+  // Owned before a single gem is taken, the whole price owed with it; the page locks while it takes them,
+  // unless there is nothing to take.
+  const int paid_off = c.price + 7 - c.steps * c.gems_per_step;
   EXPECT_EQ(pref(keys[c.item]), 1);
+  EXPECT_EQ(balance_and_owed(), paid_off);
+  EXPECT_EQ(balance_at_next_start(), paid_off) << "a game ended before the first step";
   if (c.steps > 0) {
     EXPECT_EQ(pref(k_jems_value), c.price + 7);
     EXPECT_FALSE(buttons_shown());
     EXPECT_EQ(pref(k_game_texture), 0);
   }
 
-  const std::vector<int> seen = balances_until([&] { return buttons_shown(); });
+  std::vector<int> seen;
+  while (!buttons_shown() && seen.size() < 1000) {
+    frames(1);
+    seen.push_back(pref(k_jems_value));
+    ASSERT_EQ(balance_and_owed(), paid_off) << "step " << seen.size();
+    if (seen.size() % 9 == 4) {
+      ASSERT_EQ(balance_at_next_start(), paid_off) << "ended at step " << seen.size();
+    }
+  }
+  EXPECT_EQ(pref(k_jems_owed), 0);
   ASSERT_EQ(static_cast<int>(seen.size()), c.steps) << "one stored step a frame";
   for (int i = 0; i < c.steps; ++i) EXPECT_EQ(seen[i], c.price + 7 - (i + 1) * c.gems_per_step);
   EXPECT_EQ(pref(k_jems_value), c.price + 7 - c.steps * c.gems_per_step);
@@ -204,6 +218,7 @@ TEST_F(BallPageTest, HidingThePageMidCountDownPaysTheRestAndUnlocks) {
   frames(10);
   page->set_active(false);
   EXPECT_EQ(pref(k_jems_value), 50);
+  EXPECT_EQ(pref(k_jems_owed), 0);
   EXPECT_EQ(pref(k_game_texture), 4);
   EXPECT_TRUE(close->active_self());
   page->set_active(true);
@@ -237,11 +252,18 @@ TEST_P(ThemePurchaseTest, OwnsFirstThenPaysStepByStepAndSelectsAtTheEnd) {
 
   c.item == 1 ? shop_script->Theme_01() : shop_script->Theme_02();
   EXPECT_EQ(pref(c.item == 1 ? k_theme_01_purchased : k_theme_02_purchased), 1);
+  EXPECT_EQ(balance_at_next_start(), c.price - c.steps * c.gems_per_step) << "owed with the purchase";
   if (c.steps > 0) {
     EXPECT_EQ(pref(k_jems_value), c.price);
   }
 
-  const std::vector<int> seen = balances_until([&] { return buttons_shown(); });
+  std::vector<int> seen;
+  while (!buttons_shown() && seen.size() < 1000) {
+    frames(1);
+    seen.push_back(pref(k_jems_value));
+    ASSERT_EQ(balance_at_next_start(), c.price - c.steps * c.gems_per_step)
+        << "ended at step " << seen.size();
+  }
   ASSERT_EQ(static_cast<int>(seen.size()), c.steps);
   for (int i = 0; i < c.steps; ++i) EXPECT_EQ(seen[i], c.price - (i + 1) * c.gems_per_step);
   EXPECT_EQ(pref(k_jems_value), c.price - c.steps * c.gems_per_step) << "the remainder stays";

@@ -6,7 +6,10 @@
 //   - the item is owned before payment starts: a balance below the price's start means the item is owned,
 //     and it is chosen only once the whole price is paid;
 //   - nothing is counted twice: a count-up never pays more than the level won, a level is raised once,
-//     and the next start of the game (the next kill's run, on the same folder) finds the store as it was.
+//     and the next start of the game (the next kill's run, on the same folder) finds the store as it was,
+//     once it has settled the gems the kill left owed;
+//   - nothing is half paid: once a level is raised its whole reward (doubled once the game showed the
+//     doubling) is in the balance at the next start, and once an item is owned its whole price is gone.
 // Families: a purchase in the shop, a won level's count-up, the shop's 20 gems for a video, and the very
 // first start on a folder that is empty or not there yet, killed at a moment of start-up: the next start
 // must open the store without a word, save to it, and find what it saved at the start after that.
@@ -29,6 +32,7 @@
 
 #include "base/log.h"
 #include "game/scenes/shop_canvas.h"
+#include "game/state/pref_keys.h"
 #include "game/ui_root/revive_and_gem_offers.h"
 #include "platform/ads/simulated_ad_network.h"
 #include "platform/prefs/open_pref_store.h"
@@ -46,10 +50,22 @@ constexpr std::array<const char*, 10> k_watched_keys = {
 
 using StoreState = std::map<std::string, std::optional<int>>;
 
-StoreState read_store(const std::filesystem::path& data_dir) {
+struct StoredState {
+  StoreState values;
+  int owed = 0;  // the gems the store still owes the balance (negative: a price still to take off it)
+  // What the next start finds once it has paid what was owed.
+  StoreState settled() const {
+    StoreState state = values;
+    if (owed != 0) state["jems_value"] = state["jems_value"].value_or(0) + owed;
+    return state;
+  }
+};
+
+StoredState read_store(const std::filesystem::path& data_dir) {
   std::unique_ptr<PrefStore> store = open_pref_store(data_dir);
-  StoreState state;
-  for (const char* key : k_watched_keys) state[key] = store->find(key);
+  StoredState state;
+  for (const char* key : k_watched_keys) state.values[key] = store->find(key);
+  state.owed = store->get_int(k_jems_owed, 0);
   return state;
 }
 
@@ -199,6 +215,21 @@ std::optional<std::string> count_fault(const KilledRun& run, const Script& scrip
   return std::nullopt;
 }
 
+// What is wrong with the reward the next start finds paid, `paid` gems, or nothing. A raised level has
+// paid its gems whole; a doubled one pays double once the game showed the doubled count, and either
+// amount before (the reward may have come between the last line printed and the kill).
+std::optional<std::string> reward_fault(const KilledRun& run, const Ending& ending, int won, bool raised,
+                                        int paid) {
+  if (!raised) {
+    if (paid == 0) return std::nullopt;
+    return "the next start pays " + std::to_string(paid) + " gems for a level not raised";
+  }
+  const bool shown_doubled = run.json_lines.back()["counters"]["collected_coins"].get<int>() == won;
+  const bool whole = paid == won || (ending.doubled && !shown_doubled && paid * 2 == won);
+  if (whole) return std::nullopt;
+  return "the next start pays " + std::to_string(paid) + " gems for a level that won " + std::to_string(won);
+}
+
 class KillLoop {
  public:
   KillLoop(unsigned seed, std::string only) : rng_(seed), only_(std::move(only)) {}
@@ -244,9 +275,9 @@ class KillLoop {
   }
 
   // Opens the store as the next start would; a kill must never leave a file to be set aside.
-  std::optional<StoreState> reopen() {
-    StoreState state = read_store(sandbox_.data_dir());
-    expected_boot_ = state;
+  std::optional<StoredState> reopen() {
+    StoredState state = read_store(sandbox_.data_dir());
+    expected_boot_ = state.settled();
     for (const auto& entry : std::filesystem::directory_iterator(sandbox_.data_dir()))
       if (entry.path().filename().string().find(".corrupt-") != std::string::npos) return std::nullopt;
     return state;
@@ -288,17 +319,19 @@ class KillLoop {
                             .pause_us = pick(0, 300)};
     const KilledRun run = run_and_kill(sandbox_, script.text(), {"--ads", "nofill"}, moment);
     if (!check_run(run)) return false;
-    const std::optional<StoreState> store = reopen();
-    if (!store) return fail("the store was set aside after a kill");
+    const std::optional<StoredState> stored = reopen();
+    if (!stored) return fail("the store was set aside after a kill");
+    const StoreState* store = &stored->values;
 
     const int end = start - item.steps() * item.gems_per_step;
     const int balance = store->at("jems_value").value_or(-1);
+    const int settled = balance + stored->owed;
     const bool owned = store->at(item.owned_key).value_or(0) == 1;
     const int chosen = store->at(item.chosen_key).value_or(0);
     const std::string what = "kill " + std::to_string(index) + ": buying " + item.name + " from " +
                              std::to_string(start) + " gems" + moment_text(moment) + ": balance " +
-                             std::to_string(balance) + (owned ? ", owned" : "") +
-                             (chosen == item.chosen_value ? ", chosen" : "");
+                             std::to_string(balance) + ", owed " + std::to_string(stored->owed) +
+                             (owned ? ", owned" : "") + (chosen == item.chosen_value ? ", chosen" : "");
     std::optional<std::string> fault =
         count_fault(run, script, before_press, start, -item.gems_per_step, item.steps(), balance);
     if (!fault && balance < start && !owned) fault = "gems were taken for an item not owned";
@@ -306,6 +339,9 @@ class KillLoop {
     if (!fault && chosen != item.chosen_value && chosen != 0) fault = "the earlier choice was overwritten";
     if (!fault && run.json_lines.back()["prefs"][item.owned_key] == 1 && !owned)
       fault = "ownership the game showed was lost";
+    if (!fault && settled != (owned ? end : start))
+      fault = "the next start finds " + std::to_string(settled) + " gems, not " +
+              std::to_string(owned ? end : start) + (owned ? ": the item owned and not wholly paid" : "");
     return report(what, fault, start, end, balance);
   }
 
@@ -337,9 +373,9 @@ class KillLoop {
                             .pause_us = pick(0, 300)};
     const KilledRun run = run_and_kill(sandbox_, script.text(), flags, moment);
     if (!check_run(run)) return false;
-    const std::optional<StoreState> store = reopen();
-    if (!store) return fail("the store was set aside after a kill");
-    const int balance = store->at("jems_value").value_or(-1);
+    const std::optional<StoredState> stored = reopen();
+    if (!stored) return fail("the store was set aside after a kill");
+    const int balance = stored->values.at("jems_value").value_or(-1);
     const std::string what = "kill " + std::to_string(index) + ": the shop's video gift from " +
                              std::to_string(start) + " gems" + moment_text(moment) + ": balance " +
                              std::to_string(balance);
@@ -386,10 +422,10 @@ class KillLoop {
                   next.stderr_text);
     if (next.stderr_text.find("skyduo: ") != std::string::npos)
       return fail(what + ": the next start reported on the store:\n" + next.stderr_text);
-    const std::optional<StoreState> store = reopen();
+    const std::optional<StoredState> store = reopen();
     if (!store) return fail(what + ": the store was set aside");
-    if (store->at("jems_value") != gems)
-      return fail(what + ": the next start did not save: the store holds " + describe(*store));
+    if (store->values.at("jems_value") != gems)
+      return fail(what + ": the next start did not save: the store holds " + describe(store->values));
     return true;
   }
 
@@ -451,23 +487,23 @@ class KillLoop {
                             .pause_us = pick(0, 300)};
     const KilledRun run = run_and_kill(sandbox_, script.text(), ending.flags, moment);
     if (!check_run(run)) return false;
-    const std::optional<StoreState> store = reopen();
-    if (!store) return fail("the store was set aside after a kill");
+    const std::optional<StoredState> stored = reopen();
+    if (!stored) return fail("the store was set aside after a kill");
 
     const int start = start_gems_;
-    const int balance = store->at("jems_value").value_or(-1);
-    const int stored_level = store->at("last_played_level").value_or(0);
-    what += moment_text(moment) + ": balance " + std::to_string(balance) + ", level " +
-            std::to_string(stored_level);
+    const int balance = stored->values.at("jems_value").value_or(-1);
+    const int stored_level = stored->values.at("last_played_level").value_or(0);
+    const bool raised = stored_level == level + 1;
+    what += moment_text(moment) + ": balance " + std::to_string(balance) + ", owed " +
+            std::to_string(stored->owed) + ", level " + std::to_string(stored_level);
     // From the first dump after the journey's balance is written; the count pays one gem a step.
     std::optional<std::string> fault = count_fault(run, script, 1, start, 1, reference.won, balance);
     if (!fault && stored_level != level && stored_level != level + 1)
       fault = "the level was raised more than once";
-    if (!fault && balance > start && stored_level != level + 1)
-      fault = "gems were paid for a level not yet completed";
-    if (!fault && run.json_lines.back()["prefs"]["last_played_level"] == level + 1 &&
-        stored_level != level + 1)
+    if (!fault && balance > start && !raised) fault = "gems were paid for a level not yet completed";
+    if (!fault && run.json_lines.back()["prefs"]["last_played_level"] == level + 1 && !raised)
       fault = "the level the game showed was lost";
+    if (!fault) fault = reward_fault(run, ending, reference.won, raised, balance + stored->owed - start);
     return report(what, fault, start, start + reference.won, balance);
   }
 

@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 
+#include "game/state/level_rules.h"
 #include "tests/scenarios/game_process.h"
 
 namespace sky::test {
@@ -188,6 +189,20 @@ TEST_P(RandomInputRun, NeverCrashesAndKeepsEveryBallInsideItsRange) {
   std::map<int, Limits> limits;
   std::set<int> levels_played;
   int checked = 0;
+  // A revive puts a ball at its revive place, inside its inner limit, and its clamp sets it on the limit
+  // in the next frame the game runs: a dump before that (in the same frame, or while an ad holds the game)
+  // may see it there, a later one never.
+  int at_revive_place[2] = {-1, -1};
+  const auto inside_or_just_revived = [&](int b, const json& position, const Range& range, const json& dump) {
+    if (inside(position, range)) return true;
+    const double revive_x = b == 0 ? -k_revive_x : k_revive_x;
+    if (std::abs(position[0].get<double>() - revive_x) > 1e-5) return false;
+    const int frame = dump["frame"];
+    const bool held = dump["ads"]["showing"] != "none";
+    const bool not_run_since = at_revive_place[b] < 0 || at_revive_place[b] == frame || held;
+    at_revive_place[b] = frame;
+    return not_run_since;
+  };
   for (const json& dump : run.json_lines) {
     const int scene = dump["scene"];
     const json& player = dump["player"];
@@ -196,15 +211,17 @@ TEST_P(RandomInputRun, NeverCrashesAndKeepsEveryBallInsideItsRange) {
     levels_played.insert(scene);
     const int frame = dump["frame"];
     if (player["leftActive"].get<bool>()) {
-      EXPECT_TRUE(inside(player["left"], limits[scene].left))
+      EXPECT_TRUE(inside_or_just_revived(0, player["left"], limits[scene].left, dump))
           << "frame " << frame << ": left ball at " << player["left"];
       ++checked;
     }
     if (player["rightActive"].get<bool>()) {
-      EXPECT_TRUE(inside(player["right"], limits[scene].right))
+      EXPECT_TRUE(inside_or_just_revived(1, player["right"], limits[scene].right, dump))
           << "frame " << frame << ": right ball at " << player["right"];
       ++checked;
     }
+    for (int b = 0; b < 2; ++b)
+      if (at_revive_place[b] >= 0 && at_revive_place[b] != frame) at_revive_place[b] = -1;
   }
   const int frames = run.json_lines.back()["frame"];
   std::cout << "seed " << GetParam().seed << ": " << frames << " frames, " << checked

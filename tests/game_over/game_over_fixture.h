@@ -6,6 +6,7 @@
 
 #include "game/runner/player_follower.h"
 #include "game/runner/runner_rig.h"
+#include "game/state/level_rules.h"
 #include "game/state/pref_keys.h"
 #include "game/ui_root/game_over_script.h"
 #include "game/ui_root/run_outcome.h"
@@ -49,7 +50,7 @@ class GameOverTest : public AdsGameTest {
       world.scenes().add(level, [this](World& w) {
         ++level_loads;
         GameObject& rig = w.create({.name = "Player", .position = {0.0f, 0.0f, k_rig_z}});
-        const float y = revive_ball_height(prefs.get_int(k_last_played_level, 0));
+        const float y = rest_height(prefs.get_int(k_last_played_level, 0));
         for (auto [name, x] : {std::pair{"PLayer_Left", -1.2f}, std::pair{"PLayer_Right", 1.5f}})
           w.create({.name = name, .parent = &rig, .position = {x, y, 0.0f}}).add<RigidBody>();
       });

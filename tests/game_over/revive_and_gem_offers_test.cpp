@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/game_over/game_over_fixture.h"
+#include "tools/levels/level_check.h"
 
 namespace sky::test {
 namespace {
@@ -66,6 +67,35 @@ TEST_P(RevivePlacementTable, PutsTheBallsBackAndMovesTheRigOn) {
 INSTANTIATE_TEST_SUITE_P(Rows, RevivePlacementTable, ::testing::ValuesIn(k_revive_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The level checks certify each level by where a revive lands; the game's revive must land there, in
+// every level and after every kind of end, or a certified level revives a ball into a block.
+TEST_F(GameOverTest, ReviveLandsWhereTheLevelChecksLookInEveryLevel) {
+  struct End {
+    EndKind kind;
+    bool long_path;
+  };
+  for (int level = 1; level <= k_level_count; ++level) {
+    for (const End end :
+         {End{EndKind::obstacle, false}, End{EndKind::fall, false}, End{EndKind::fall, true}}) {
+      SCOPED_TRACE(testing::Message()
+                   << "level " << level << (end.kind == EndKind::fall ? " fall" : " obstacle")
+                   << (end.long_path ? " on a long path" : ""));
+      play_level(level);
+      if (end.kind == EndKind::fall) left().set_position({-1.0f, k_fall_height - 1.0f, left().position().z});
+      lose();
+      StartCanvasButtonScript::isLongpath = end.long_path;
+      const float rig_z = rig().position().z;
+
+      offers->UserGetLife();
+
+      EXPECT_FLOAT_EQ(rig().position().z - rig_z, revive_ahead(level, end.kind, end.long_path));
+      EXPECT_FLOAT_EQ(left().position().x, -k_revive_x);
+      EXPECT_FLOAT_EQ(right().position().x, k_revive_x);
+      EXPECT_FLOAT_EQ(left().position().y, rest_height(level));
+    }
+  }
+}
+
 TEST_F(GameOverTest, ReviveHidesThePanelAndWaitsForANewFirstInput) {
   play_level(8);
   PlayerController::isHandTouched = true;
@@ -96,11 +126,17 @@ TEST_F(GameOverTest, TwentyGemsArePaidInTenStepsWithTheShopLocked) {
 
   offers->UserGet20Diamond();
   std::vector<int> balances{prefs.get_int(k_jems_value, 0)};
+  // What is not counted yet is owed at every step, so a kill mid-count loses none of the 20.
+  const auto balance_and_owed = [&] {
+    return prefs.get_int(k_jems_value, 0) + prefs.get_int(k_jems_owed, 0);
+  };
+  EXPECT_EQ(balance_and_owed(), 25);
   EXPECT_FALSE(offers->GameShopCloseButton->interactable);
   EXPECT_EQ(offers->collectDiamondAnimation->get_float("collect"), 1.0f);
   for (int i = 0; i < 9; ++i) {
     frames(1);
     balances.push_back(prefs.get_int(k_jems_value, 0));
+    EXPECT_EQ(balance_and_owed(), 25);
     EXPECT_FALSE(offers->GameShopCloseButton->interactable);
   }
   EXPECT_EQ(balances, (std::vector<int>{7, 9, 11, 13, 15, 17, 19, 21, 23, 25}));

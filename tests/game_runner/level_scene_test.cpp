@@ -57,8 +57,8 @@ TEST_F(LevelSceneTest, LevelOneHasTheWholeContract) {
     const char* tag;
     float min_x, max_x;
   };
-  for (const BallSide side : {BallSide{"PLayer_Left", "Player_Left", -2.1f, -0.3f},
-                              BallSide{"PLayer_Right", "Player_Right", 0.3f, 2.1f}}) {
+  for (const BallSide side : {BallSide{"PLayer_Left", "Player_Left", -2.1f, -0.55f},
+                              BallSide{"PLayer_Right", "Player_Right", 0.55f, 2.1f}}) {
     GameObject& ball = *world.find(side.name);
     EXPECT_EQ(ball.parent(), &rig);
     EXPECT_EQ(ball.tag(), side.tag);

@@ -1,7 +1,10 @@
 // The runner rig: the start gate, forward motion, key steering and the fall check.
 #include "game/runner/player_follower.h"
 #include "game/runner/runner_rig.h"
+#include "game/scenes/level_scene.h"
 #include "game/state/level_rules.h"
+#include "platform/input/input.h"
+#include "platform/physics/colliders.h"
 #include "platform/physics/rigid_body.h"
 #include "tests/game_runner/fixture.h"
 
@@ -33,29 +36,44 @@ class RigTest : public RunnerTest {
   PlayerController* controller = nullptr;
 };
 
-// A revive leaves the balls overlapping at -0.3 and 0.3; at the closed gate they ease just apart, and
-// balls already further out (a level's start) stay where they are.
-TEST_F(RigTest, AtTheClosedGateTheRevivedPairEasesApartToReadAsTwo) {
-  struct Case {
-    float from;
-    float to;
-  };
-  for (const Case c : {Case{0.3f, k_revived_apart_x}, Case{1.2f, 1.2f}}) {
-    left->set_position({-c.from, 0.9f, 0.0f});
-    right->set_position({c.from, 0.9f, 0.0f});
-    run_for(0.1);
-    EXPECT_LT(std::abs(right->position().x), c.to + 1e-5f);
-    run_for(0.5);
-    EXPECT_FLOAT_EQ(left->position().x, -c.to) << c.from;
-    EXPECT_FLOAT_EQ(right->position().x, c.to) << c.from;
+// Two balls never touch: steered inward they stop on their inner limits apart, and a revived pair, put
+// at -0.3 and 0.3, is set on those limits by the balls' own clamp in its first frame and then stays
+// where it is until a steering input.
+class BallsApartTest : public RunnerPhysicsTest {
+ protected:
+  BallsApartTest() {
+    bring_up_ui();
+    world.scenes().add(1, [](World& w) { build_level_scene(w, small_level()); });
+    world.load_scene(1);
+    frames(1);
   }
-  EXPECT_GT(2.0f * k_revived_apart_x, 2.0f * 0.45f) << "the balls' radius";
+  GameObject& ball(const char* name) { return *world.find(name); }
+  float gap() const {
+    return world.find("PLayer_Right")->position().x - world.find("PLayer_Left")->position().x;
+  }
+  float width() { return 2.0f * ball("PLayer_Left").get<SphereCollider>()->radius(); }
+};
 
-  // Once the run is under way nothing pulls them apart.
-  controller->HandTouchCanavas();
-  right->set_position({0.3f, 0.9f, 0.0f});
-  frames(2);
-  EXPECT_FLOAT_EQ(right->position().x, 0.3f);
+TEST_F(BallsApartTest, SteeredInwardTheyStopApartOnTheirInnerLimits) {
+  input.inject_key(Key::D, true);
+  input.inject_key(Key::Left, true);
+  run_for(0.5);
+  EXPECT_FLOAT_EQ(ball("PLayer_Left").position().x, -k_lane_inner);
+  EXPECT_FLOAT_EQ(ball("PLayer_Right").position().x, k_lane_inner);
+  EXPECT_GT(gap(), width()) << "the balls overlap";
+}
+
+TEST_F(BallsApartTest, ARevivedPairStandsApartFromItsFirstFrameAndMovesOnlyWhenSteered) {
+  for (GameObject* b : {&ball("PLayer_Left"), &ball("PLayer_Right")}) {
+    const glm::vec3 p = b->position();
+    b->set_position({b->name() == "PLayer_Left" ? -k_revive_x : k_revive_x, p.y, p.z});
+  }
+  frames(1);
+  EXPECT_GT(gap(), width()) << "the balls overlap after the first frame";
+  EXPECT_FLOAT_EQ(ball("PLayer_Left").position().x, -k_lane_inner);
+  run_for(1.0);
+  EXPECT_FLOAT_EQ(ball("PLayer_Left").position().x, -k_lane_inner) << "nothing moves a ball without input";
+  EXPECT_FLOAT_EQ(ball("PLayer_Right").position().x, k_lane_inner);
 }
 
 struct StartCase {

@@ -36,6 +36,7 @@ class SoundTest : public GameUiTest {
         .Win_sound = source("level_won"),
         .game_bg_music = source("music", true),
         .ball_fall_sound = source("ball_fall"),
+        .Unlock_sound = source("unlock"),
     });
     object.set_active(true);
   }
@@ -61,6 +62,7 @@ const EffectCase k_effects[] = {
     {"tally", &SoundManager::Collect_Continue_Play, &SoundManager::Collct__continue_sound},
     {"burst", &SoundManager::Destrot_Click, &SoundManager::Destroy_sound},
     {"win", &SoundManager::Win_Click, &SoundManager::Win_sound},
+    {"unlock", &SoundManager::Unlock_Click, &SoundManager::Unlock_sound},
 };
 
 TEST_F(SoundTest, EachEffectPlaysOnlyWhileSoundReadsZeroAtTheCall) {

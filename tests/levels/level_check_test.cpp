@@ -12,7 +12,8 @@
 namespace sky {
 namespace {
 
-// Flat full-width track from z -8 to 135, finish at 120, nothing on it.
+// Flat full-width track from z -8 to 135, finish at 120, nothing on it but the run-up's gem lines: five
+// gems a ball from z 4 to 16, swinging 0.6 out from each start and back.
 LevelData plain_level(int number = 7) {
   LevelData l;
   l.level = number;
@@ -24,6 +25,11 @@ LevelData plain_level(int number = 7) {
   l.tunables.forwSpeed = 6.0f;
   l.tunables.sideSpeed = 4.5f;
   l.track.push_back({{0.0f, rest - 0.7f, 63.5f}, {5.2f, 0.5f, 143.0f}, 0.0f});
+  for (const float swing : {0.0f, 0.3f, 0.6f, 0.3f, 0.0f}) {
+    const float z = 4.0f + 3.0f * static_cast<float>(l.gems.size() / 2);
+    l.gems.push_back({{-1.2f - swing, rest + 0.1f, z}});
+    l.gems.push_back({{1.2f + swing, rest + 0.1f, z}});
+  }
   return l;
 }
 
@@ -68,10 +74,14 @@ struct CheckCase {
 
 class LevelCheckCases : public testing::TestWithParam<CheckCase> {};
 
+// Each case lays its one thing out where it reads best, well past the run-up, so the rule that the
+// level's idea comes right after the run-up is left to a test of its own.
 TEST_P(LevelCheckCases, FindsTheFault) {
   LevelData l = plain_level();
   GetParam().change(l);
-  const LevelAnalysis a = analyse_level(l);
+  CheckSettings settings;
+  settings.idea_within = 100.0f;
+  const LevelAnalysis a = analyse_level(l, settings);
   const std::string failures = all_failures(a);
   if (std::string(GetParam().failure).empty()) {
     EXPECT_TRUE(a.ok()) << failures;
@@ -93,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](LevelData& l) { l.obstacles.push_back(block(-2.6f, -1.64f, 80.0f, l)); },
                   "obstacles[0] (static): its reach ends 0.010 from x -1.20"},
         CheckCase{"block_a_hair_from_a_ball_held_at_its_limit",
-                  [](LevelData& l) { l.obstacles.push_back(block(1.0f, 1.64f, 80.0f, l)); },
+                  [](LevelData& l) { l.obstacles.push_back(block(1.2f, 1.64f, 80.0f, l)); },
                   "from x 2.10, where the right ball can be left"},
         CheckCase{"wall_across_a_lane",
                   [](LevelData& l) { l.obstacles.push_back(block(-2.6f, -0.1f, 80.0f, l)); },
@@ -104,24 +114,24 @@ INSTANTIATE_TEST_SUITE_P(
                     l.obstacles.push_back(block(-0.9f, -0.3f, 81.6f, l));
                   },
                   "left ball: no way on"},
-        // A revive after the first block puts the left ball at -0.3 right in front of the second.
+        // A revive after the first block puts the left ball on its inner limit right in front of the second.
         CheckCase{"revive_lands_before_a_block_in_the_middle",
                   [](LevelData& l) {
                     l.obstacles.push_back(block(-2.6f, -1.4f, 80.0f, l));
-                    l.obstacles.push_back(block(-0.9f, -0.3f, 86.5f, l));
+                    l.obstacles.push_back(block(-0.9f, -0.3f, 84.5f, l));
                   },
                   "obstacles[0] (static): a revive lands at z"},
         CheckCase{"no_revive_zone_first_asks_nothing",
                   [](LevelData& l) {
                     l.obstacles.push_back(block(-2.6f, -1.4f, 80.0f, l));
-                    l.obstacles.push_back(block(-0.9f, -0.3f, 86.5f, l));
+                    l.obstacles.push_back(block(-0.9f, -0.3f, 84.5f, l));
                     l.zones.push_back(zone(ZoneKind::nowatch, 75.0f));
                   },
                   ""},
         CheckCase{"no_revive_zone_a_ball_can_miss_counts_for_nothing",
                   [](LevelData& l) {
                     l.obstacles.push_back(block(-2.6f, -1.4f, 80.0f, l));
-                    l.obstacles.push_back(block(-0.9f, -0.3f, 86.5f, l));
+                    l.obstacles.push_back(block(-0.9f, -0.3f, 84.5f, l));
                     l.zones.push_back(zone(ZoneKind::nowatch_collider, 75.0f, 1.0f));
                   },
                   "a revive lands at z"},
@@ -167,9 +177,6 @@ INSTANTIATE_TEST_SUITE_P(
                     l.zones.push_back(gate);
                   },
                   "zones[0]: a ball can miss this gate's zone"},
-        CheckCase{"nothing_may_end_a_run_in_the_calm_start",
-                  [](LevelData& l) { l.obstacles.push_back(block(-2.6f, -1.4f, 40.0f, l)); },
-                  "within the calm first 10 s"},
         CheckCase{"slope_where_the_camera_keeps_its_height", [](LevelData& l) { l.track[0].slope = 3.0f; },
                   "track[0]: must be flat"},
         CheckCase{"a_step_up_cannot_be_climbed",
@@ -184,12 +191,46 @@ INSTANTIATE_TEST_SUITE_P(
                     l.obstacles.push_back(block(-2.6f, -1.4f, 80.0f, l));
                     l.gems.push_back({{-2.0f, 1.0f, 80.0f}, false});
                   },
-                  "gems[0]: no ball can take it and still reach the finish"},
+                  "gems[10]: no ball can take it and still reach the finish"},
         CheckCase{"start_off_the_resting_height", [](LevelData& l) { l.start.position.y = 1.4f; },
                   "start.position.y: must be 0.9"},
         CheckCase{"too_short_a_run", [](LevelData& l) { l.tunables.forwSpeed = 20.0f; },
                   "length: the run lasts 6.0 s"}),
     [](const testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
+
+// The run-up (3 s, 18 units at the plain level's pace) holds nothing that ends a run, the level's idea
+// comes within 2 s after it, and each ball has a gem line there that swings across its lane.
+TEST(LevelCheck, TheRunUpIsCalmShortAndShowsEachBallItsLine) {
+  struct RunUpCase {
+    const char* name;
+    float block_z;  // a block leaving a way, in the left lane
+    std::function<void(LevelData&)> change;
+    const char* failure;  // empty: the level passes
+  };
+  const RunUpCase cases[] = {
+      {"idea_right_after", 24.0f, nullptr, ""},
+      {"block_in_the_run_up", 15.0f, nullptr, "can end a run at z 14.2, within the calm first 3.0 s"},
+      {"idea_too_late", 40.0f, nullptr, "run-up: nothing happens until z 39.2, more than 2.0 s after"},
+      {"no_gems", 24.0f, [](LevelData& l) { l.gems.clear(); }, "run-up: the left ball has 0 gems"},
+      {"a_line_that_does_not_swing", 24.0f,
+       [](LevelData& l) {
+         for (Gem& g : l.gems)
+           if (g.position.x > 0.0f) g.position.x = 1.2f;
+       },
+       "run-up: the right ball has 5 gems in the calm first 3.0 s, swinging 0.00"},
+  };
+  for (const RunUpCase& c : cases) {
+    LevelData l = plain_level();
+    l.obstacles.push_back(block(-2.6f, -1.4f, c.block_z, l));
+    if (c.change) c.change(l);
+    const std::string failures = all_failures(analyse_level(l));
+    if (std::string(c.failure).empty()) {
+      EXPECT_TRUE(failures.empty()) << c.name << "\n" << failures;
+    } else {
+      EXPECT_NE(failures.find(c.failure), std::string::npos) << c.name << "\n" << failures;
+    }
+  }
+}
 
 TEST(LevelCheck, ARevivePlacesTheBallsThreeAndAHalfAheadOnTheHighTrack) {
   // The same two blocks: 2.7 ahead of the first is clear of the second, 3.5 ahead is not.

@@ -231,17 +231,9 @@ TEST(LevelFile, AFileThatIsNoLevelFileSaysWhatItIs) {
   std::filesystem::remove_all(folder);
 }
 
-TEST(LevelFile, LevelRulesOfTheFile) {
+TEST(LevelFile, FileNameByNumber) {
   EXPECT_EQ(level_file_name(7), "level_07.json");
   EXPECT_EQ(level_file_name(60), "level_60.json");
-  EXPECT_FLOAT_EQ(rest_height(46), 0.9f);
-  EXPECT_FLOAT_EQ(rest_height(47), 10.0f);
-  EXPECT_FALSE(camera_follows_height(20));
-  EXPECT_TRUE(camera_follows_height(21));
-  EXPECT_TRUE(camera_follows_height(30));
-  EXPECT_FALSE(camera_follows_height(31));
-  EXPECT_FALSE(camera_follows_height(33));
-  EXPECT_TRUE(camera_follows_height(34));
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ TEST(FirstRun, BootStartSteerLoseRestartAndWinLevelOne) {
   const GameRun run =
       sandbox.run_scenario(std::string("wait 4.2\ndump\nobject UI\n") + k_start_level + "dump\n" +
                                "key down D\nwait 2\ndump\n"
-                               // Held right, the right ball runs into the block at z 63.
+                               // Held right, the right ball runs into the block at z 20.
                                "wait 9\ndump\n"
                                "key up D\npress Restart_Button\nwait 1.2\ndump\n"
                                "bot steer on\nwait 24\ndump\n",
@@ -50,7 +50,7 @@ TEST(FirstRun, BootStartSteerLoseRestartAndWinLevelOne) {
   EXPECT_TRUE(lost["flags"]["isGameOver"].get<bool>());
   EXPECT_TRUE(shown(lost, "Game_Over_Panle"));
   EXPECT_FALSE(lost["player"]["rightActive"].get<bool>()) << "the ball that hit the block bursts";
-  EXPECT_NEAR(rig_z(lost), 62.5, 0.6);
+  EXPECT_NEAR(rig_z(lost), 19.3, 0.6);
 
   EXPECT_EQ(reloaded["scene"], 1);
   EXPECT_NEAR(rig_z(reloaded), start_z, 1e-3);
@@ -63,6 +63,23 @@ TEST(FirstRun, BootStartSteerLoseRestartAndWinLevelOne) {
   EXPECT_FALSE(won["flags"]["isGameOver"].get<bool>());
   EXPECT_TRUE(shown(won, "Game_Complete_Panle"));
   EXPECT_EQ(won["prefs"]["last_played_level"], 2);
+}
+
+// `object` names a ball's radius; steered inward the two balls stop on their limits a gap apart.
+TEST(FirstRun, TheBallsReportTheirRadiusAndSteeredInwardNeverTouch) {
+  GameSandbox sandbox;
+  const GameRun run = sandbox.run_scenario(std::string("wait 4.2\n") + k_start_level +
+                                               "key down D\nkey down Left\nwait 1\n"
+                                               "object PLayer_Left\nobject PLayer_Right\nobject UI\n",
+                                           fixed_run("lan"));
+  ASSERT_TRUE(ran_cleanly(run, 3));
+  const auto& left = run.json_lines[0];
+  const auto& right = run.json_lines[1];
+  EXPECT_NEAR(left["radius"].get<double>(), 0.45, 1e-6);
+  EXPECT_NEAR(right["radius"].get<double>(), 0.45, 1e-6);
+  EXPECT_FALSE(run.json_lines[2].contains("radius")) << "only a sphere collider has a radius";
+  const double gap = right["position"][0].get<double>() - left["position"][0].get<double>();
+  EXPECT_GT(gap, left["radius"].get<double>() + right["radius"].get<double>()) << "the balls overlap";
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-// Level 1 from the start button until the right ball, held right, bursts on the block at z 63.
+// Level 1 from the start button until the right ball, held right, bursts on the block at z 20.
 const std::string k_lose_level = std::string(k_start_level) + "key down D\nwait 11\nkey up D\nwait 1.5\n";
 
 // The build's assets with some level files rewritten: `edits` maps a level number to a change of its file.
@@ -80,7 +80,7 @@ GameRun run_with_assets(const GameSandbox& sandbox, const fs::path& assets, cons
   return run;
 }
 
-// Level 1 cut just past its first block (at z 63): twelve seconds of play instead of twenty-two.
+// Level 1 cut at z 70, past its first five obstacles: twelve seconds of play instead of twenty.
 constexpr double k_short = 70.0;
 const std::string k_win_short_level = k_start_level + autopilot(13);
 // The game-over panel's restart button, then the fade back into the level.
@@ -197,9 +197,9 @@ void expect_revived_waiting(const json& revived, double rig_before, double forwa
   const auto& player = revived["player"];
   EXPECT_TRUE(player["leftActive"].get<bool>());
   EXPECT_TRUE(player["rightActive"].get<bool>());
-  // Put at -0.3 and 0.3, the pair has begun to ease apart at the closed gate (a unit a second).
-  EXPECT_NEAR(player["left"][0].get<double>(), -0.3 - 1.0 / 60.0, 1e-4);
-  EXPECT_NEAR(player["right"][0].get<double>(), 0.3 + 1.0 / 60.0, 1e-4);
+  // Put at -0.3 and 0.3, the pair stands apart on the balls' inner limits from its first frame.
+  EXPECT_NEAR(player["left"][0].get<double>(), -0.55, 1e-4);
+  EXPECT_NEAR(player["right"][0].get<double>(), 0.55, 1e-4);
   EXPECT_NEAR(player["left"][1].get<double>(), height, 1e-3);
   EXPECT_NEAR(player["right"][1].get<double>(), height, 1e-3);
   EXPECT_NEAR(player["left"][2].get<double>(), player["right"][2].get<double>(), 1e-4);
@@ -229,7 +229,7 @@ TEST(Revive, AfterAnObstacleAndNoSecondReviveInTheSameLevelLoad) {
   expect_revived_waiting(revived, rig_z(lost), 2.7, 0.9);
   EXPECT_TRUE(log_has(revived, "less 24"));
   EXPECT_NEAR(rig_z(run.json_lines[4]), rig_z(revived), 1e-4) << "the rig stands still until steered";
-  EXPECT_NEAR(run.json_lines[4]["player"]["left"][0].get<double>(), -0.55, 1e-4) << "eased just apart";
+  EXPECT_NEAR(run.json_lines[4]["player"]["left"][0].get<double>(), -0.55, 1e-4) << "still apart";
   EXPECT_NEAR(run.json_lines[4]["player"]["right"][0].get<double>(), 0.55, 1e-4);
 
   const auto& again = run.json_lines[5];
@@ -239,16 +239,16 @@ TEST(Revive, AfterAnObstacleAndNoSecondReviveInTheSameLevelLoad) {
   EXPECT_FALSE(run.json_lines[6]["activeInHierarchy"].get<bool>()) << "no second revive in one level load";
 }
 
-// Level 2 has a gap at z 101 with a stepping stone for each ball; held right, the left ball misses its
+// Level 2 has a gap at z 58 with a stepping stone for each ball; held right, the left ball misses its
 // stone and falls. The revive moves the rig 5 and switches gravity back on, so the run can be won.
 TEST(Revive, AfterAFallPutsTheBallsBackFiveFurtherOn) {
   GameSandbox sandbox;
   const GameRun run =
-      sandbox.run_scenario(std::string(k_boot_past_interstitial) + k_start_level + autopilot(15.5) +
+      sandbox.run_scenario(std::string(k_boot_past_interstitial) + k_start_level + autopilot(8) +
                                "key down D\nwait 3\nkey up D\ndump\n"
                                "press WatchAdButtonScript.WatchButton\nad finish\nframes 2\ndump\n"
                                "wait 0.5\ndump\n"
-                               "bot steer on\nwait 8\ndump\n",
+                               "bot steer on\nwait 11\ndump\n",
                            fixed_run("lan", "fill", {"--level", "2"}));
   ASSERT_TRUE(ran_cleanly(run, 4));
   const auto& fell = run.json_lines[0];

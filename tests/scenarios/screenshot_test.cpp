@@ -171,10 +171,10 @@ TEST(Screenshots, LoadingStartSettingsAndBothShopPages) {
       {"loading", "start", "settings", "shop_balls", "shop_colours"});
 }
 
-// Held right, the right ball bursts on the block at z 63 about 10.4 seconds after the first key.
+// Held right, the right ball bursts on the block at z 20 about 3.2 seconds after the first key.
 TEST(Screenshots, ARunOfTheFirstBandItsBurstAndTheGameOverPanel) {
   run_screens(std::string(k_boot) + "press Start_Button\nwait 1.5\nkey down D\nwait 2\n" + shot("run_day") +
-                  "wait 8.2\nframes 18\n" + shot("burst") + "wait 1.5\n" + shot("game_over"),
+                  "wait 1\nframes 18\n" + shot("burst") + "wait 1.5\n" + shot("game_over"),
               {"run_day", "burst", "game_over"});
 }
 

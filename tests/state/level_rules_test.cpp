@@ -35,6 +35,15 @@ TEST(LevelRules, TextBandAndCountedLevelByNumber) {
   }
 }
 
+TEST(LevelRules, RestingHeightAndCameraFollowByNumber) {
+  EXPECT_FLOAT_EQ(rest_height(1), 0.9f);
+  EXPECT_FLOAT_EQ(rest_height(46), 0.9f);
+  EXPECT_FLOAT_EQ(rest_height(47), 10.0f);
+  EXPECT_FLOAT_EQ(rest_height(60), 10.0f);
+  for (int level : {1, 20, 31, 33}) EXPECT_FALSE(camera_follows_height(level)) << level;
+  for (int level : {21, 30, 34, 60}) EXPECT_TRUE(camera_follows_height(level)) << level;
+}
+
 TEST(LevelRules, NumberFormatPadsToTwoDigitsAndKeepsTheSign) {
   EXPECT_EQ(format_00(0), "00");
   EXPECT_EQ(format_00(7), "07");

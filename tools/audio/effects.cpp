@@ -204,6 +204,21 @@ Buffer level_won() {
   return out;
 }
 
+Buffer unlock() {
+  constexpr float k_ring = 0.3f;
+  Buffer out(samples_for(1.4));
+  // A run up two octaves of a major chord, quicker than the win's, into the chord ringing on top.
+  constexpr float k_run[] = {79, 84, 88, 91, 96};
+  for (int n = 0; n < 5; ++n) add_chime(out, n * 0.055f, k_run[n], 0.09f, 0.35f + 0.05f * n);
+  for (float midi : {84.0f, 88.0f, 91.0f}) add_chime(out, k_ring, midi, 0.3f, 0.3f);
+  add_chime(out, k_ring, 103.0f, 0.22f, 0.25f);
+  Noise noise(67);
+  add_sparkles(out, noise, 16, 0.05f, 0.9f, 0.12f);
+  out.resize(samples_for(1.4));
+  finish(out, 0.25f, 0.75f, 12000.0f, 0.3f, k_effect_peak);
+  return out;
+}
+
 Buffer ball_fall() {
   constexpr float k_slide = 1.15f;
   const Adsr envelope{.attack = 0.015f, .decay = 0.2f, .sustain = 0.8f, .release = 0.3f};

@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
       {"button_click.wav", button_click}, {"gem.wav", gem},
       {"gem_tally.wav", gem_tally},       {"ball_burst.wav", ball_burst},
       {"level_won.wav", level_won},       {"music.wav", music},
-      {"ball_fall.wav", ball_fall},
+      {"ball_fall.wav", ball_fall},       {"unlock.wav", unlock},
   };
   for (const Clip& clip : clips) {
     const auto rendered = clip.render();

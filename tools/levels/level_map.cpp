@@ -237,7 +237,7 @@ void draw_ranges(Canvas& canvas, const LevelData& level) {
                   level.tunables.right.maxX}) {
     canvas.line(x, z0, x, z1, k_white, 0.3f, 3);
   }
-  const float calm = z0 + 10.0f * level.tunables.forwSpeed;
+  const float calm = z0 + CheckSettings{}.calm_seconds * level.tunables.forwSpeed;
   canvas.line(-3.0f, calm, 3.0f, calm, k_white, 0.8f, 2);
 }
 

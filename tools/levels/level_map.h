@@ -1,7 +1,7 @@
 #pragma once
 // A level drawn from above, for whoever designs levels: the track (shaded by height, with its side
 // profile beside each column), gaps, obstacles with their sweeps and glide lines, gems, zones, start,
-// finish, the calm first ten seconds, the balls' ranges, the ways that reach the finish, and where runs
+// finish, the end of the calm run-up, the balls' ranges, the ways that reach the finish, and where runs
 // can end (green: a revive lands safely, grey: no revive, red: unsafe).
 // The level runs bottom to top in columns (100 units each by default), the first column on the left. It draws
 // only what the level file and the checks say; it does not render the game's look.
