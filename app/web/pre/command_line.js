@@ -1,11 +1,11 @@
 // The game's command line, from the page's address: index.html?scenario=NAME&level=N&seed=N&fixed-dt=S&
-// network=W&ads=W&bot&bot-levels=N&stats fetches scenarios/NAME from the same origin and passes it as
+// network=W&ads=W&bot&bot-levels=N&stats&verbose fetches scenarios/NAME from the same origin and passes it as
 // --scenario; the window is the canvas's size in CSS pixels (SDL draws at the device pixel ratio), and
 // the data folder is the store's (app/web/pre/store.js).
 (() => {
   const params = Module.skyduoParams;
   const valued = ['level', 'seed', 'fixed-dt', 'network', 'ads', 'bot-levels'];
-  const switches = ['bot', 'stats'];
+  const switches = ['bot', 'stats', 'verbose'];
 
   Module.preRun.push(function() {
     const args = Module.arguments;
