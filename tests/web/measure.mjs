@@ -1,24 +1,28 @@
 // The browser build's figures for the README's table, each the median of RUNS runs (default 3), in
 // Debian's headless Chromium on software WebGL2 (SwiftShader) in a 540 x 960 phone viewport:
-// - download: index.js, index.wasm and index.data gzipped (level 9), as a server would send them;
+// - download: index.js, index.wasm, index.data and the bold font gzipped (level 9), as a server would
+//   send them;
 // - first frame, milliseconds after navigation from 127.0.0.1: cold (a fresh profile, nothing cached or
 //   compiled) and warm (a reload: the browser's cache answers after asking again);
 // - a run of level 55 steered by the autopilot (scenario level55_run), ten seconds at the browser's own
 //   frame rate, at device pixel ratio 1 and 2: frames a second, and main-thread CPU a frame (the
 //   protocol's TaskDuration over the frames; the GPU process's work is not in it).
 //   node tests/web/measure.mjs       (scripts/web --measure builds first)
-import { readFileSync } from 'node:fs';
-import { join } from 'node:path';
-import { gzipSync } from 'node:zlib';
-import { build_dir, start_server, launch, open_game, wait_for_start, wait_for_line, scratch_profile } from './browser.mjs';
+import {readFileSync} from 'node:fs';
+import {join} from 'node:path';
+import {gzipSync} from 'node:zlib';
+
+import {build_dir, launch, open_game, scratch_profile, start_server, wait_for_line, wait_for_start} from './browser.mjs';
 
 const runs = Number(process.env.RUNS || 3);
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor((values.length - 1) / 2)];
 
 function download() {
-  const sizes = ['index.js', 'index.wasm', 'index.data'].map((name) => gzipSync(readFileSync(join(build_dir, name)), { level: 9 }).length);
+  const sizes = ['index.js', 'index.wasm', 'index.data', 'fonts/Comfortaa-Bold.ttf'].map(
+      (name) => gzipSync(readFileSync(join(build_dir, name)), {level: 9}).length);
   const mb = (bytes) => (bytes / 1e6).toFixed(2);
-  console.log(`download gzipped: ${mb(sizes.reduce((a, b) => a + b))} MB (js ${mb(sizes[0])}, wasm ${mb(sizes[1])}, data ${mb(sizes[2])})`);
+  console.log(`download gzipped: ${mb(sizes.reduce((a, b) => a + b))} MB (js ${mb(sizes[0])}, wasm ${
+      mb(sizes[1])}, data ${mb(sizes[2])}, font ${mb(sizes[3])})`);
 }
 
 async function first_frames(url) {
@@ -31,7 +35,7 @@ async function first_frames(url) {
       const game = await open_game(browser, url);
       await wait_for_start(game);
       cold.push(await game.page.evaluate(() => Module.skyduoFirstFrame));
-      await game.page.reload({ waitUntil: 'load' });
+      await game.page.reload({waitUntil: 'load'});
       await wait_for_start(game);
       warm.push(await game.page.evaluate(() => Module.skyduoFirstFrame));
     } finally {
@@ -39,7 +43,8 @@ async function first_frames(url) {
       profile.remove();
     }
   }
-  console.log(`first frame after navigation: cold ${(median(cold) / 1000).toFixed(2)} s, warm ${(median(warm) / 1000).toFixed(2)} s`);
+  console.log(`first frame after navigation: cold ${(median(cold) / 1000).toFixed(2)} s, warm ${
+      (median(warm) / 1000).toFixed(2)} s`);
 }
 
 async function level_run(url, dpr) {
@@ -49,10 +54,11 @@ async function level_run(url, dpr) {
     const profile = scratch_profile();
     const browser = await launch(profile.dir);
     try {
-      const game = await open_game(browser, url, { dpr });
+      const game = await open_game(browser, url, {dpr});
       const session = await game.page.createCDPSession();
       await session.send('Performance.enable');
-      const busy = async () => (await session.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+      const busy = async () =>
+          (await session.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
       const dumps = () => game.lines.filter((line) => line.startsWith('{"ads"'));
       await wait_for_line(game, () => dumps().length >= 1, 60);
       const busy_at_start = await busy();
@@ -68,15 +74,17 @@ async function level_run(url, dpr) {
       profile.remove();
     }
   }
-  console.log(`level 55 run, 540x960 at device pixel ratio ${dpr}: ${median(rates).toFixed(1)} frames a second, ` +
-              `${median(cpu).toFixed(2)} ms of main-thread CPU a frame`);
+  console.log(
+      `level 55 run, 540x960 at device pixel ratio ${dpr}: ${median(rates).toFixed(1)} frames a second, ` +
+      `${median(cpu).toFixed(2)} ms of main-thread CPU a frame`);
 }
 
 const server = await start_server();
 try {
   download();
   await first_frames(`${server.url}index.html?ads=nofill`);
-  for (const dpr of [1, 2]) await level_run(`${server.url}index.html?scenario=level55_run&level=55&ads=nofill`, dpr);
+  for (const dpr of [1, 2])
+    await level_run(`${server.url}index.html?scenario=level55_run&level=55&ads=nofill`, dpr);
 } finally {
   server.close();
 }
