@@ -6,6 +6,8 @@
 #include <cmath>
 #include <iostream>
 
+#include "base/log.h"
+
 namespace sky {
 namespace {
 
@@ -89,6 +91,8 @@ std::variant<Options, ExitNow> parse_command_line(int argc, const char* const* a
   app.add_flag("--stats", options.stats, "print frame-time figures at exit");
   app.add_flag("--uncapped", options.uncapped,
                "a window draws frames as fast as it can (no vsync, no pacing)");
+  app.add_flag("--verbose", options.verbose,
+               "debug lines on the terminal too (also SKYDUO_VERBOSE=1); the log file keeps them anyway");
 
   try {
     app.parse(argc, argv);
@@ -106,6 +110,8 @@ std::variant<Options, ExitNow> parse_command_line(int argc, const char* const* a
   }
   if (!data_dir.empty()) options.data_dir = data_dir;
   if (!scenario.empty()) options.scenario = scenario;
+  // At once, so that every line after the flags follows it.
+  if (options.verbose) set_log_verbose(true);
   return options;
 }
 

@@ -26,13 +26,15 @@ struct Options {
   bool demo = false;
   bool stats = false;
   bool uncapped = false;  // a window draws as fast as it can: no vsync, no pacing
+  bool verbose = false;   // debug lines on the terminal too, not only warnings
 };
 
 struct ExitNow {
   int status;
 };
 
-// Parses argv; on --help or a bad flag prints what it must and returns the exit status instead.
+// Parses argv; on --help or a bad flag prints what it must and returns the exit status instead. With
+// --verbose it turns the log's debug lines on for the terminal then and there.
 std::variant<Options, ExitNow> parse_command_line(int argc, const char* const* argv);
 
 }  // namespace sky

@@ -1,10 +1,11 @@
-// The browser build's entry point and loop. The page (app/web/pre.js) passes the command line, made
+// The browser build's entry point and loop. The page (app/web/pre/) passes the command line, made
 // from its address, and has loaded the persistent store before main runs. main returns once the loop is
 // set up; the application lives on while the browser calls its frames.
 // The page can also hand the game scenario lines (`Module.skyduoRun(text)`, through `skyduo_drive`):
 // they run between frames as a scenario's do, and their end reaches `Module.skyduoDriveDone(status)`.
 // A page opened "driven" runs frames only for those lines, so that a test's own touches and reads
-// interleave with the game's frames in a fixed order.
+// interleave with the game's frames in a fixed order. `skyduo_loading` tells the page how far the game's own
+// loading screen has come.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -17,6 +18,8 @@
 #include "app/main_loop.h"
 #include "app/scenario.h"
 #include "app/scenario_runner.h"
+#include "game/state/object_names.h"
+#include "platform/ui/slider.h"
 
 namespace sky {
 namespace {
@@ -86,6 +89,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* skyduo_drive(const char* text) {
   sky::g_driver = std::make_unique<sky::ScenarioRunner>(*sky::g_app);
   sky::g_driver->begin(std::move(parse.commands));
   return "";
+}
+
+// How far the game's own loading screen has come, 0 to 1, and 1 once it is gone: the page's loading bar
+// goes on through it (app/web/pre/start.js).
+extern "C" EMSCRIPTEN_KEEPALIVE float skyduo_loading() {
+  if (!sky::g_app) return 0.0f;
+  const sky::GameObject* bar = sky::g_app->world().find(sky::k_loading_bar);
+  const sky::Slider* slider = bar ? bar->get<sky::Slider>() : nullptr;
+  return slider ? slider->normalized_value() : 1.0f;
 }
 
 int main(int argc, char** argv) {

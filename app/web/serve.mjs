@@ -3,10 +3,10 @@
 // fetched and ask again each time (no-cache with Last-Modified), so a rebuilt page is never stale.
 //   node app/web/serve.mjs DIR [HOST] [PORT]     (defaults 127.0.0.1 and 8080; port 0 picks a free one)
 // As a module: `serve(dir, host, port)` resolves to the listening server.
-import { createServer } from 'node:http';
-import { readFile, stat } from 'node:fs/promises';
-import { extname, join, normalize, resolve, sep } from 'node:path';
-import { pathToFileURL } from 'node:url';
+import {readFile, stat} from 'node:fs/promises';
+import {createServer} from 'node:http';
+import {extname, join, normalize, resolve, sep} from 'node:path';
+import {pathToFileURL} from 'node:url';
 
 const k_types = {
   '.html': 'text/html; charset=utf-8',
@@ -24,7 +24,7 @@ export function serve(dir, host = '127.0.0.1', port = 8080) {
   const root = resolve(dir);
   const server = createServer(async (request, response) => {
     const reply = (code, type, body, headers = {}) => {
-      response.writeHead(code, { 'Content-Type': type, 'Cache-Control': 'no-cache', ...headers });
+      response.writeHead(code, {'Content-Type': type, 'Cache-Control': 'no-cache', ...headers});
       response.end(body);
     };
     let path;
@@ -35,7 +35,8 @@ export function serve(dir, host = '127.0.0.1', port = 8080) {
     }
     if (path.endsWith('/')) path += 'index.html';
     const file = normalize(join(root, path));
-    if (file !== root && !file.startsWith(root + sep)) return reply(403, 'text/plain', 'outside the folder\n');
+    if (file !== root && !file.startsWith(root + sep))
+      return reply(403, 'text/plain', 'outside the folder\n');
     try {
       const info = await stat(file);
       if (!info.isFile()) return reply(404, 'text/plain', 'not found\n');
@@ -45,7 +46,7 @@ export function serve(dir, host = '127.0.0.1', port = 8080) {
       if (!Number.isNaN(since) && since >= modified.getTime()) return reply(304, type, undefined);
       // The length lets the page's loading bar show bytes received of the whole.
       const body = await readFile(file);
-      reply(200, type, body, { 'Last-Modified': modified.toUTCString(), 'Content-Length': body.length });
+      reply(200, type, body, {'Last-Modified': modified.toUTCString(), 'Content-Length': body.length});
     } catch {
       reply(404, 'text/plain', 'not found\n');
     }
@@ -63,7 +64,7 @@ if (import.meta.url === pathToFileURL(process.argv[1]).href) {
     process.exit(2);
   }
   const server = await serve(dir, host, Number(port));
-  const { address, port: bound } = server.address();
+  const {address, port: bound} = server.address();
   const shown = address.includes(':') ? `[${address}]` : address;
   console.log(`serving ${dir} at http://${shown}:${bound}/ (Ctrl-C stops)`);
 }

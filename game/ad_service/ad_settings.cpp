@@ -5,6 +5,7 @@
 
 #include "base/assets.h"
 #include "base/log.h"
+#include "platform/device/device.h"
 
 namespace sky {
 namespace {
@@ -73,19 +74,19 @@ AdSettings load_ad_settings(const std::filesystem::path& path, std::string& erro
   return settings;
 }
 
-std::string load_store_link(const std::filesystem::path& path, std::string& error) {
+std::string load_store_link(const std::filesystem::path& path, const std::string& key, std::string& error) {
   const json file = read_settings_file(path, error);
   if (file.is_discarded()) return "";
-  if (!file.contains("store_url") || !file["store_url"].is_string()) {
-    error = "\"store_url\" must be a string";
+  if (!file.contains(key) || !file[key].is_string()) {
+    error = "\"" + key + "\" must be a string";
     return "";
   }
-  return file["store_url"].get<std::string>();
+  return file[key].get<std::string>();
 }
 
 std::string shipped_store_link() {
   std::string error;
-  std::string link = load_store_link(asset_dir() / "settings" / "store.json", error);
+  std::string link = load_store_link(asset_dir() / "settings" / "store.json", store_link_setting(), error);
   if (!error.empty()) log_warning("store settings: " + error + "; the store page stays closed");
   return link;
 }

@@ -4,7 +4,9 @@
 // The game ships them in `settings/ads.json` under the asset folder; a missing or broken file, or a chosen
 // set with an empty identifier, leaves the defaults: the ad network's published test identifiers, with
 // the test set chosen. The two sets are never mixed.
-// The store page's link is a setting of the same kind, in `settings/store.json` ("store_url"); a missing
+// The store page's link is a setting of the same kind, in `settings/store.json`: "store_url" for the
+// desktop's opener (the phone store's market link) and "web_store_url" for the browser build (the
+// store's web page, as a tab can open only that); the device names the key its target opens. A missing
 // or broken file leaves no link, and the store page does not open.
 // It does not log the identifiers, nor check the link (the device refuses what it cannot open).
 #include <filesystem>
@@ -37,9 +39,10 @@ struct AdSettings {
 AdSettings load_ad_settings(const std::filesystem::path& path, std::string& error);
 // The settings shipped with the game (`<assets>/settings/ads.json`); a problem is logged as a warning.
 AdSettings shipped_ad_settings();
-// The store link in a settings file; "" with the reason in `error` when there is none.
-std::string load_store_link(const std::filesystem::path& path, std::string& error);
-// The link shipped with the game (`<assets>/settings/store.json`); a problem is logged as a warning.
+// The store link under `key` in a settings file; "" with the reason in `error` when there is none.
+std::string load_store_link(const std::filesystem::path& path, const std::string& key, std::string& error);
+// The link shipped with the game for this target (`<assets>/settings/store.json`, under
+// `store_link_setting()`); a problem is logged as a warning.
 std::string shipped_store_link();
 
 }  // namespace sky

@@ -4,8 +4,10 @@
 // level with the left one along the track) and, while a run is live and started, lets one finger on its
 // half of the screen drag the ball sideways: movement = dx (pixels) x 1/60 s x `speed` x 540 / screen
 // width, the same for the same drag at any frame rate and for the same share of any screen's width.
+// A ball's finger is, of the fingers now on its half, the earliest that landed there, else the earliest
+// that crossed over to it; the ball moves in the frames that finger moves (touch_steering.cpp).
 // The class-wide `value` (named on the right controller, shared by both; state/run_state.h) records which
-// half the first finger landed on: 0 not decided, 1 right half, 2 left half (touch_steering.cpp).
+// half the first finger landed on: 0 not decided, 1 right half, 2 left half; the steering does not read it.
 // Their contact and trigger handlers (ball_contacts.cpp) end the run at an obstacle ("e_obj": burst, sound,
 // ball hidden), win the level at the finish (left ball only), vibrate on any other contact, and mark
 // "nowatch" and "longpath" zones. They do not move the rig or read keys (the rig does). Library: sky_runner.

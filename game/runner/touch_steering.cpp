@@ -1,6 +1,7 @@
 #include "game/runner/ball_controllers.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "game/runner/player_follower.h"
 #include "game/runner/runner_rig.h"
@@ -46,17 +47,36 @@ bool run_live_and_started() {
   return !PlayerFollower::isGameComplete && !PlayerFollower::isGameOver && PlayerController::isHandTouched;
 }
 
-// The touch that steers this frame, by which half the first finger landed on (`mine` is this ball's
-// half): the first finger when it was ours, else the second finger if there is one.
-bool pick_touch(const Input& input, int mine, Touch& picked) {
-  const int count = input.touch_count();
-  const int value = MyTochRightScript::value;
-  if (value == 0 || count == 0) return false;
-  if (value == mine)
-    picked = input.touch(0);
-  else
-    picked = input.touch(count == 1 ? 0 : 1);
-  return true;
+enum class Half { none, left, right };
+
+// A touch exactly on the half width belongs to neither half.
+Half half_at(float x, float half_width) {
+  if (x < half_width) return Half::left;
+  if (x > half_width) return Half::right;
+  return Half::none;
+}
+
+// The finger that steers the ball of half `mine` this frame, chosen by where each finger is and where it
+// landed, never by its place in the list: of the fingers now on that half, the earliest that landed
+// there, else the earliest that crossed over to it. A thumb lifted and put down again is that ball's
+// finger at once, whatever the other thumb does, and a thumb that strays over the middle does not take
+// the other ball from the thumb that belongs there.
+std::optional<Touch> steering_finger(const Input& input, Half mine, float half_width) {
+  std::optional<Touch> crossed;
+  for (int i = 0; i < input.touch_count(); ++i) {
+    const Touch touch = input.touch(i);  // in the order the fingers landed
+    if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) continue;
+    if (half_at(touch.position.x, half_width) != mine) continue;
+    if (half_at(touch.start.x, half_width) == mine) return touch;
+    if (!crossed) crossed = touch;
+  }
+  return crossed;
+}
+
+// Moves the ball by its finger, in the frames that finger moves.
+void steer(GameObject& ball, const Input& input, Half mine, float half_width, float speed) {
+  const std::optional<Touch> finger = steering_finger(input, mine, half_width);
+  if (finger && finger->phase == TouchPhase::Moved) drag(ball, finger->delta.x, half_width, speed);
 }
 
 }  // namespace
@@ -86,13 +106,10 @@ void MyTochLeftScript::update() {
   clamp_x(game_object(), minX, maxX);
   if (!run_live_and_started() || !input) return;
 
-  if (touch_count(input) >= 1 && input->touch(0).position.x < ScreenWidth.x && MyTochRightScript::value == 0)
+  if (touch_count(input) >= 1 && half_at(input->touch(0).position.x, ScreenWidth.x) == Half::left &&
+      MyTochRightScript::value == 0)
     MyTochRightScript::value = k_left_half;
-
-  Touch picked;
-  if (!pick_touch(*input, k_left_half, picked)) return;
-  if (picked.position.x < ScreenWidth.x && picked.phase == TouchPhase::Moved)
-    drag(game_object(), picked.delta.x, ScreenWidth.x, speed);
+  steer(game_object(), *input, Half::left, ScreenWidth.x, speed);
 }
 
 // --- right ball
@@ -124,13 +141,9 @@ void MyTochRightScript::update() {
 
   if (input->touch_count() == 0)
     value = 0;
-  else if (input->touch(0).position.x > ScreenWidth.x && value == 0)
+  else if (half_at(input->touch(0).position.x, ScreenWidth.x) == Half::right && value == 0)
     value = k_right_half;
-
-  Touch picked;
-  if (!pick_touch(*input, k_right_half, picked)) return;
-  if (picked.position.x > ScreenWidth.x && picked.phase == TouchPhase::Moved)
-    drag(ball, picked.delta.x, ScreenWidth.x, speed);
+  steer(ball, *input, Half::right, ScreenWidth.x, speed);
 }
 
 }  // namespace sky

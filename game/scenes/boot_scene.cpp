@@ -185,17 +185,26 @@ void build_ads_manager(World& world, const StartCanvasButtonScript& root) {
             {.text = "No video available right now", .font_size = 54.0f, .align = TextAlign::left});
 }
 
-// --- loading screen: the title on the sky, two bobbing balls and a bar that fills in four seconds
+// --- loading screen: the title on the sky, two bobbing balls and a bar that fills in four seconds.
+// The browser's page draws the same screen while the game downloads and keeps it, its bar going on from
+// the download's share, until this one is done (app/web/shell.html mirrors this layout).
+
+// Clouds by their centre and width, from a top corner (y > 0) or a bottom one (y < 0): the lower ones keep
+// to the bottom of a tall phone, clear of the bar and its label.
+constexpr glm::vec3 k_loading_clouds[] = {{170.0f, -420.0f, 420.0f},
+                                          {420.0f, -340.0f, 520.0f},
+                                          {820.0f, -400.0f, 460.0f},
+                                          {960.0f, 380.0f, 300.0f},
+                                          {120.0f, 300.0f, 240.0f}};
 
 void build_loading_screen(World& world, GameObject& ui, GameObject& sound) {
   GameObject& loading = world.create({.name = k_loading_screen});
   loading.add<Canvas>(CanvasDesc{.sort_order = k_loading_layer});
   ui_node(world, loading, "LoadingSky", fill_parent())
       .add<Image>(ImageDesc{.sprite = gradient_sprite(k_day_top, k_day_bottom)});
-  for (const glm::vec3 puff : {glm::vec3(170.0f, 1500.0f, 420.0f), glm::vec3(420.0f, 1580.0f, 520.0f),
-                               glm::vec3(820.0f, 1520.0f, 460.0f), glm::vec3(960.0f, 380.0f, 300.0f),
-                               glm::vec3(120.0f, 300.0f, 240.0f)})
-    ui_node(world, loading, "LoadingCloud", placed({0.0f, 0.0f}, {puff.z, puff.z * 0.55f}, {puff.x, puff.y}))
+  for (const glm::vec3 puff : k_loading_clouds)
+    ui_node(world, loading, "LoadingCloud",
+            placed({0.0f, puff.y < 0.0f ? 1.0f : 0.0f}, {puff.z, puff.z * 0.55f}, {puff.x, puff.y}))
         .add<Image>(ImageDesc{.color = {1.0f, 1.0f, 1.0f, 0.55f},
                               .sprite = ui_sprite(SpriteKind::circle),
                               .raycast_target = false});
@@ -217,14 +226,14 @@ void build_loading_screen(World& world, GameObject& ui, GameObject& sound) {
                                                }}}});
   }
 
-  GameObject& bar = ui_node(world, loading, "LoadingBar", placed({0.5f, 0.66f}, {620.0f, 40.0f}));
+  GameObject& bar = ui_node(world, loading, k_loading_bar, placed({0.5f, 0.66f}, {620.0f, 40.0f}));
   bar.add<Slider>(SliderDesc{.track_color = {0.1f, 0.2f, 0.5f, 0.25f}, .fill_color = k_white});
   bar.add<Animator>(AnimatorDesc{.clips = {{.kind = ClipKind::custom, .step = [](Animator& a, float) {
                                               a.game_object().get<Slider>()->set_value(
                                                   a.time() / static_cast<float>(k_loading_seconds));
                                             }}}});
   add_label(world, loading, "LoadingText", placed({0.5f, 0.66f}, {600.0f, 80.0f}, {0.0f, 80.0f}),
-            {.text = "LOADING", .font_size = 48.0f});
+            title_text("LOADING", 48.0f));
 
   loading.add<StartLoadingScript>(StartLoadingScriptDesc{.UI = &ui, .SoundManager = &sound});
 }

@@ -41,7 +41,7 @@ const std::vector<glm::u8vec4> k_losing_palette = {
 
 // The card, sized to hold the offer, with a losing caption and the hint that shows in the offer's place
 // when there is none.
-GameObject& build_card(World& world, GameObject& covered, StartCanvasButtonScript& root) {
+GameObject& build_card(World& world, GameObject& covered) {
   GameObject& card =
       add_card(world, covered, "GameOverCard", placed({0.5f, 0.45f}, {900.0f, k_card_height}), k_band_slate);
   GameObject& captions =
@@ -56,18 +56,6 @@ GameObject& build_card(World& world, GameObject& covered, StartCanvasButtonScrip
   captions.add<LossingTextSelect>(LossingTextSelectDesc{.text = lines});
   add_label(world, card, "GameOverHint", placed({0.5f, 0.0f}, {800.0f, 90.0f}, {0.0f, k_hint_y}),
             {.text = "Mind the gaps and the red blocks", .font_size = 46.0f, .bold = false});
-  // A plain retry that never shows: the fading one at the card's bottom takes its place.
-  add_button(world, card,
-             {.name = "RestartButton",
-              .rect = placed({0.5f, 0.0f}, {620.0f, 210.0f}, {0.0f, 520.0f}),
-              .color = k_gold,
-              .icon = SpriteKind::restart,
-              .label = "RETRY",
-              .font_size = 100.0f,
-              .operation = "load_Last_Scene",
-              .class_name = k_ui_class,
-              .on_click = bind_operation(root, &StartCanvasButtonScript::load_Last_Scene)})
-      .set_active(false);
   return card;
 }
 
@@ -154,7 +142,7 @@ Text& build_game_over_panel(World& world, const OutcomePanelDesc& desc) {
   GameObject& covered = *desc.covered;
   StartCanvasButtonScript& root = *desc.root;
   add_backdrop(panel);
-  GameObject& card = build_card(world, covered, root);
+  GameObject& card = build_card(world, covered);
   Text& balance = add_outcome_footer(world, covered, root, "GameOverShopButton", k_row_x, "GameOverBalance");
 
   GameObject& level =

@@ -22,8 +22,8 @@
 #include "game/runner/runner_rig.h"
 #include "game/runner/track_zones.h"
 #include "game/scenes/band_look.h"
+#include "game/scenes/hand_hint.h"
 #include "game/state/object_names.h"
-#include "platform/input/input.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/camera.h"
@@ -33,10 +33,6 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/trail_renderer.h"
 #include "platform/ui/animator.h"
-#include "platform/ui/canvas.h"
-#include "platform/ui/image.h"
-#include "platform/ui/sprite.h"
-#include "platform/ui/text.h"
 
 namespace sky {
 namespace {
@@ -55,8 +51,6 @@ constexpr float k_gem_size = 0.62f;
 constexpr float k_track_corner = 0.22f;
 constexpr float k_lane_line_width = 0.07f;
 constexpr float k_lane_line_min_width = 2.0f;
-// The hand hint slides this far either side of the screen's centre, in reference pixels.
-constexpr float k_hand_sweep = 250.0f;
 
 glm::quat about_x(float degrees) {
   return glm::angleAxis(glm::radians(degrees), glm::vec3(1.0f, 0.0f, 0.0f));
@@ -425,63 +419,6 @@ AnimatorClip win_clip(GameObject& left_mesh, GameObject& right_mesh) {
           }};
 }
 
-// --- the hand hint
-
-// Share of the screen's height, from the top, where the hand slides.
-constexpr float k_hint_line = 0.6f;
-
-// A line of the hint's words, centred at `at` (a share of the screen's height from the top).
-void hint_line(World& world, GameObject& canvas, const char* name, float at, const char* text, float size,
-               bool bold) {
-  GameObject& line = world.create({.name = name, .parent = &canvas});
-  line.add<RectTransform>(
-      RectDesc{.anchor_min = {0.5f, at}, .anchor_max = {0.5f, at}, .size = {900.0f, size * 1.6f}});
-  line.add<Text>(TextDesc{.text = text,
-                          .font_size = size,
-                          .bold = bold,
-                          .effect = TextEffect::outline,
-                          .effect_color = {0.16f, 0.08f, 0.4f, 0.7f}});
-}
-
-GameObject& build_hand_hint(World& world) {
-  GameObject& canvas = world.create({.name = k_hand_touch_canvas});
-  canvas.add<Canvas>(CanvasDesc{.sort_order = 5});
-  canvas.add<RectTransform>(fill_parent());
-
-  GameObject& lane = world.create({.name = "HandLane", .parent = &canvas});
-  // Above the balls, over the track ahead (nothing moves there while the gate is closed): a hint laid
-  // across the balls reads as a band over them.
-  lane.add<RectTransform>(RectDesc{.anchor_min = {0.5f, k_hint_line},
-                                   .anchor_max = {0.5f, k_hint_line},
-                                   .size = {2.0f * k_hand_sweep + 120.0f, 18.0f}});
-  lane.add<Image>(ImageDesc{.color = {1.0f, 1.0f, 1.0f, 0.45f},
-                            .sprite = ui_sprite(SpriteKind::rounded_panel),
-                            .raycast_target = false});
-
-  GameObject& hand = world.create({.name = "Hand", .parent = &canvas});
-  RectTransform& rect = hand.add<RectTransform>(RectDesc{.anchor_min = {0.5f, k_hint_line},
-                                                         .anchor_max = {0.5f, k_hint_line},
-                                                         .pivot = {0.35f, 0.1f},
-                                                         .size = {190.0f, 190.0f}});
-  hand.add<Image>(
-      ImageDesc{.sprite = ui_sprite(SpriteKind::hand), .preserve_aspect = true, .raycast_target = false});
-  hand.add<Animator>(AnimatorDesc{
-      .clips = {{.kind = ClipKind::custom, .step = [rect = Ref<RectTransform>(&rect)](Animator& a, float) {
-                   if (!rect) return;
-                   const float t = a.time();
-                   rect->offset.x = k_hand_sweep * std::sin(t * 2.6f);
-                   rect->scale = glm::vec2(1.0f - 0.06f * std::abs(std::cos(t * 2.6f)));
-                 }}}});
-
-  hint_line(world, canvas, "HandText", k_hint_line - 0.08f, "SWIPE TO STEER", 72.0f, true);
-  // With a keyboard at hand the keys are worth saying too.
-  const Input* input = world.services().input;
-  if (input && input->keyboard_in_use())
-    hint_line(world, canvas, "HandKeysText", k_hint_line - 0.035f, "or keys  A D  and  LEFT RIGHT", 48.0f,
-              false);
-  return canvas;
-}
-
 }  // namespace
 
 void build_level_scene(World& world, const LevelData& level) {
@@ -491,7 +428,7 @@ void build_level_scene(World& world, const LevelData& level) {
   GameObject& rig = world.create({.name = k_player, .position = level.start.position});
   Ball left = build_ball(world, rig, k_player_left, k_tag_left_ball, level.start.left_x);
   Ball right = build_ball(world, rig, k_player_right, k_tag_right_ball, level.start.right_x);
-  GameObject& hint = build_hand_hint(world);
+  GameObject& hint = build_hand_hint(world, *left.object, *right.object);
   rig.add<PlayerController>(PlayerControllerDesc{.Player_Left = left.object,
                                                  .Player_Right = right.object,
                                                  .sideSpeed = t.sideSpeed,

@@ -72,10 +72,19 @@ std::array<Sprite, 3> render_praise_stars(int stars) {
     std::vector<glm::vec2> points{};
     std::vector<glm::vec2> inner{};
   };
+  // One star stands in the middle and three put the big one between two smaller ones; two stand side by
+  // side, one each side of the middle, so the pair sits centred on the card as the others do.
   std::vector<Star> layout;
-  if (stars >= 2) layout.push_back({{w * 0.5f - 190.0f, h * 0.58f}, 92.0f});
-  if (stars >= 3) layout.push_back({{w * 0.5f + 190.0f, h * 0.58f}, 92.0f});
-  layout.push_back({{w * 0.5f, h * 0.46f}, 128.0f});
+  if (stars == 2) {
+    layout.push_back({{w * 0.5f - 118.0f, h * 0.52f}, 110.0f});
+    layout.push_back({{w * 0.5f + 118.0f, h * 0.52f}, 110.0f});
+  } else {
+    if (stars == 3) {
+      layout.push_back({{w * 0.5f - 190.0f, h * 0.58f}, 92.0f});
+      layout.push_back({{w * 0.5f + 190.0f, h * 0.58f}, 92.0f});
+    }
+    layout.push_back({{w * 0.5f, h * 0.46f}, 128.0f});
+  }
   for (Star& star : layout) {
     star.points = star_points(star.centre, star.outer, star.outer * 0.48f);
     star.inner =

@@ -22,6 +22,8 @@ inline constexpr char k_all_complete_panel[] = "AllCompletePanle";
 inline constexpr char k_reset_panel[] = "ResetPanle";
 inline constexpr char k_connection_error_panel[] = "ConnectionErrorPanle";
 inline constexpr char k_loading_screen[] = "LoadingScreen";
+// The loading screen's bar, which the browser's page follows with its own (app/main_web.cpp).
+inline constexpr char k_loading_bar[] = "LoadingBar";
 
 // The in-run level badge on the UI root.
 inline constexpr char k_current_level_text[] = "CurruntLevelText";

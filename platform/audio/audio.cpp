@@ -42,6 +42,17 @@ int mixer_volume(float volume) {
   return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
 }
 
+// SDL_mixer 2.6 stores a channel's pause as the tick it came at and reads a tick of 0 as "not paused",
+// so a pause in the first millisecond of SDL's timer (or at its wrap, every 49.7 days) is dropped and
+// the channel plays on. Pausing on a later tick keeps it; the check afterwards catches a wrap between
+// the two reads of the clock. The music stream's pause is a plain switch and needs none of this.
+void pause_channel(int channel) {
+  do {
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
+    Mix_Pause(channel);
+  } while (Mix_Playing(channel) && !Mix_Paused(channel));
+}
+
 }  // namespace
 
 struct Audio::Impl {
@@ -154,7 +165,7 @@ struct Audio::Impl {
       log_warning("audio: cannot play \"" + std::string(name) + "\" (" + Mix_GetError() + ")");
       return;
     }
-    if (all_paused) Mix_Pause(voice);
+    if (all_paused) pause_channel(voice);
   }
 
   void play_music(int voice, std::string_view name, float volume) {
@@ -253,7 +264,7 @@ double Audio::clip_seconds(std::string_view name) {
 void Audio::pause_all() {
   if (!impl_->mixer || impl_->all_paused) return;
   impl_->all_paused = true;
-  Mix_Pause(-1);
+  for (size_t i = 0; i < impl_->voices.size(); ++i) pause_channel(static_cast<int>(i));
   Mix_PauseMusic();
 }
 
@@ -310,7 +321,7 @@ void Audio::pause(int voice) {
     Mix_PauseMusic();
   } else {
     if (!Mix_Playing(voice)) return;
-    Mix_Pause(voice);
+    pause_channel(voice);
   }
   impl_->voices[voice].paused = true;
 }

@@ -8,7 +8,8 @@
 // The store page opens through the desktop's opener with an argument vector (never a shell), for
 // http, https and market links only. It does not quit by itself: `quit()` sets a flag the app loop reads.
 // In the browser build the same device vibrates through the browser's vibration call (where there is
-// one), reads reachability from the browser's online state, and opens the store link in a new tab.
+// one), reads reachability from the browser's online state, and opens the store's web page (http or
+// https only) in a new tab that gets no handle on the game's page.
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -73,6 +74,9 @@ struct DeviceDesc {
 std::unique_ptr<Vibrator> make_platform_vibrator();
 std::unique_ptr<NetworkProbe> make_platform_network_probe();
 std::unique_ptr<StoreOpener> make_platform_store_opener();
+// The store-link setting this target's opener takes: "store_url" on the desktop, "web_store_url" (a web
+// page) in the browser build.
+const char* store_link_setting();
 
 class Device final {
  public:

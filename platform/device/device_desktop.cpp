@@ -82,6 +82,10 @@ std::unique_ptr<StoreOpener> make_platform_store_opener() {
   return std::make_unique<ProgramOpener>(k_desktop_opener);
 }
 
+const char* store_link_setting() {
+  return "store_url";
+}
+
 NetworkReachability InterfaceProbe::read() {
   NetworkReachability found = NetworkReachability::NotReachable;
   std::error_code error;

@@ -3,7 +3,7 @@
 #include "base/log.h"
 #include "platform/device/device.h"
 
-// The browser's own half of the device. The page (app/web/pre.js) keeps `Module.skyduoOnline` from the
+// The browser's own half of the device. The page (app/web/pre/device.js) keeps `Module.skyduoOnline` from the
 // browser's online state and its online and offline events. A browser tells no carrier data from a
 // local network: online reads as the local network.
 namespace sky {
@@ -39,9 +39,15 @@ class BrowserOnlineProbe final : public NetworkProbe {
   }
 };
 
+// A tab shows web pages only: a market link leads nowhere there (and has ended a headless browser).
 class BrowserTabOpener final : public StoreOpener {
  public:
   bool open(const std::string& url) override {
+    if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
+      log_warning("store page: a tab opens web pages only, not \"" + url.substr(0, url.find(':')) +
+                  ":\" links");
+      return false;
+    }
     browser_open_tab(url.c_str());
     log_debug("store page: opened in a new tab");
     return true;
@@ -60,6 +66,10 @@ std::unique_ptr<NetworkProbe> make_platform_network_probe() {
 
 std::unique_ptr<StoreOpener> make_platform_store_opener() {
   return std::make_unique<BrowserTabOpener>();
+}
+
+const char* store_link_setting() {
+  return "web_store_url";
 }
 
 }  // namespace sky

@@ -75,6 +75,7 @@ struct TouchState {
   SDL_TouchID device;
   int64_t finger;
   glm::vec2 position;
+  glm::vec2 start;
   glm::vec2 last_position;  // where it was when the last frame read it
   TouchPhase phase;
   std::optional<TouchPhase> end_next_frame;  // an end that came in the frame the touch began
@@ -105,11 +106,7 @@ struct Input::Impl {
   bool os_background = false;
   bool hidden = false;  // the window is out of sight (in a browser: the page's tab is)
   std::array<bool, k_key_count> keys{};
-#ifdef __ANDROID__
-  bool keyboard = false;  // a phone has none until a key arrives (a keyboard paired with it)
-#else
-  bool keyboard = true;
-#endif
+  std::optional<bool> keyboard;  // by the last key or finger; unknown until one of them comes
   std::vector<TouchState> touches;
   std::map<SDL_JoystickID, JoystickState> joysticks;
   std::vector<SDL_JoystickID> virtual_joysticks;  // attached here, detached at the end
@@ -157,6 +154,7 @@ void Input::Impl::touch_down(SDL_TouchID device, int64_t finger, glm::vec2 posit
   touches.push_back({.device = device,
                      .finger = finger,
                      .position = position,
+                     .start = position,
                      .last_position = position,
                      .phase = TouchPhase::Began,
                      .end_next_frame = std::nullopt});
@@ -336,6 +334,7 @@ void Input::Impl::handle(const SDL_Event& event) {
       break;
     case SDL_FINGERDOWN:
       if (event.tfinger.touchId != SDL_MOUSE_TOUCHID) {
+        keyboard = false;
         touch_down(event.tfinger.touchId, event.tfinger.fingerId, finger_position(event.tfinger));
       }
       break;
@@ -425,11 +424,13 @@ Touch Input::touch(int index) const {
   return {.finger_id = t.finger,
           .position = t.position,
           .delta = t.phase == TouchPhase::Began ? glm::vec2(0.0f) : t.position - t.last_position,
+          .start = t.start,
           .phase = t.phase};
 }
 
 bool Input::keyboard_in_use() const {
-  return impl_->keyboard;
+  // SDL learns of some touch screens only at their first touch (a browser's), which then decides anyway.
+  return impl_->keyboard.value_or(SDL_GetNumTouchDevices() == 0);
 }
 
 bool Input::key_held(Key key) const {

@@ -32,6 +32,7 @@ struct Touch {
   int64_t finger_id = -1;
   glm::vec2 position{0.0f};  // window pixels, origin top left
   glm::vec2 delta{0.0f};     // movement since the last frame; zero in the began phase
+  glm::vec2 start{0.0f};     // where it began
   TouchPhase phase = TouchPhase::Canceled;
 };
 
@@ -55,7 +56,9 @@ class Input final : public System {
   // The touch at `index` in the order the touches began; a canceled blank one when out of range.
   Touch touch(int index) const;
   bool key_held(Key key) const;
-  // A keyboard can steer: always on a desktop, on a phone once a key has arrived.
+  // The player steers by keyboard rather than by touch, judged by which of the two was used last: a key
+  // makes it true, a finger on a touch screen (or a scripted one) false; the mouse counts as neither.
+  // Before either, true unless SDL knows a touch screen (a phone, a tablet, a touch laptop).
   bool keyboard_in_use() const;
   int screen_width() const;
   int screen_height() const;

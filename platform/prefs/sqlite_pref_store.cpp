@@ -21,6 +21,7 @@
 
 #include "base/log.h"
 #include "base/plain_file.h"
+#include "platform/prefs/store_files.h"
 
 namespace sky {
 namespace {
@@ -486,7 +487,7 @@ void SqlitePrefStore::retry_pending() {
 }
 
 bool SqlitePrefStore::saving() const {
-  return !impl_->read_only && !impl_->failing;
+  return !impl_->read_only && !impl_->failing && store_files_saved();
 }
 
 bool SqlitePrefStore::read_only() const {

@@ -5,7 +5,8 @@
 // full) never waits: it stays in the cache, pending, and goes in with the next write or `retry_pending`,
 // the latest value per key; the stall is logged once, and once more when it ends. A full disk first gets
 // back the space of the store's own WAL. Until a failed write lands, `saving()` is false; another
-// program's lock is only a wait and leaves it true for `k_pref_wait_tries` tries in a row.
+// program's lock is only a wait and leaves it true for `k_pref_wait_tries` tries in a row. It is false too
+// while the files SQLite wrote do not reach durable storage (`store_files_saved`: the browser's write-back).
 // Reads come from a cache loaded when the file is opened; the file is assumed to be written by this
 // process only while it is open (the data folder's lock sees to that for the game).
 // A new file is built complete under a temporary name and renamed into place, so a kill at any moment of

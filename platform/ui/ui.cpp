@@ -20,6 +20,8 @@ namespace {
 constexpr glm::vec2 k_squash{0.07f, -0.11f};
 constexpr float k_press_in_seconds = 0.05f;
 constexpr float k_press_out_seconds = 0.12f;
+// Below this share of its opacity a control is too faint to read, and it takes no tap.
+constexpr float k_readable_alpha = 0.5f;
 
 glm::vec4 dimmed(glm::vec4 c) {
   const float grey = c.r * 0.3f + c.g * 0.59f + c.b * 0.11f;
@@ -80,6 +82,9 @@ struct Ui::Walk {
   bool dim = false;
   Button* button = nullptr;
   float delta_seconds = 0.0f;
+
+  // A widget's colour as drawn: dimmed under a locked button, and faded with its canvas groups.
+  glm::vec4 tint(glm::vec4 c) const;
 };
 
 namespace {
@@ -161,26 +166,15 @@ Ui::Layer* Ui::open_layer(int sort_order) {
   return fresh;
 }
 
+// One object's part of the frame, in drawing order: its canvas, its rectangle, its button's press, its
+// widgets, its place among the taps, then its children, and what a closing fade keeps of it all.
 void Ui::walk(GameObject& object, Walk w, Layer* layer) {
   if (!object.active_in_hierarchy()) {
     if (auto* fade = object.get<CloseFade>(); fade && fade->fading())
       draw_afterimage(object, *fade, w.delta_seconds, layer);
     return;
   }
-
-  auto* canvas = object.get<Canvas>();
-  if (canvas && canvas->enabled()) {
-    Layer* fresh = open_layer(canvas->sort_order);
-    if (!layer) {
-      const glm::vec2 window(window_size_);
-      const float scale = canvas_scale(window, canvas->reference_resolution);
-      w = Walk{.parent = {0.0f, 0.0f, window},
-               .unit = glm::vec2(scale),
-               .base_unit = scale,
-               .delta_seconds = w.delta_seconds};
-    }
-    layer = fresh;
-  }
+  layer = enter_canvas(object, w, layer);
   if (!layer) {
     for (GameObject* child : object.children()) walk(*child, w, nullptr);
     return;
@@ -191,112 +185,13 @@ void Ui::walk(GameObject& object, Walk w, Layer* layer) {
   const size_t first_quad = layer->quads.size();
   const size_t first_texture = frame_textures_.size();
 
-  glm::vec4 rect = w.parent;
-  if (auto* transform = object.get<RectTransform>()) {
-    rect = scaled_about(place(*transform, w.parent, w.unit), transform->pivot, transform->scale);
-    w.unit *= transform->scale;
-    transform->screen_rect_ = rect;
-  }
-  if (auto* group = object.get<CanvasGroup>(); group && group->enabled())
-    w.alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
-
+  glm::vec4 rect = place_object(object, w);
   const glm::vec4 hit_rect = rect;
-  auto* button = object.get<Button>();
-  if (button && button->enabled()) {
-    // A quick tap lets go within a frame or two; its squash still plays whole, so every press is seen.
-    if (button->press_ >= 1.0f) button->squeezing_ = false;
-    const float target = button->held_ || button->squeezing_ ? 1.0f : 0.0f;
-    const float rate = w.delta_seconds / (target > button->press_ ? k_press_in_seconds : k_press_out_seconds);
-    button->press_ = target > button->press_ ? std::min(target, button->press_ + rate)
-                                             : std::max(target, button->press_ - rate);
-    if (button->press_ > 0.0f) {
-      const glm::vec2 squash = glm::vec2(1.0f) + k_squash * button->press_;
-      rect = scaled_about(rect, glm::vec2(0.5f), squash);
-      w.unit *= squash;
-    }
-    w.button = button;
-    w.dim = w.dim || !button->interactable;
-  } else {
-    button = nullptr;
-  }
-
-  const auto tint = [&w](glm::vec4 c) {
-    if (w.dim) c = dimmed(c);
-    c.a *= w.alpha;
-    return c;
-  };
+  Button* button = press_button(object, w, rect);
   auto* image = object.get<Image>();
   if (image && !image->enabled()) image = nullptr;
-  if (!headless_) {
-    if (image) {
-      const glm::vec4 color = tint(image->color);
-      const Sprite& sprite = image->sprite;
-      if (!sprite) {
-        add_quad(layer->quads, frame_textures_, rect, color, nullptr, {0.0f, 0.0f, 1.0f, 1.0f});
-      } else if (sprite.sliced()) {
-        nine_slice(layer->quads, frame_textures_, rect, color, sprite,
-                   sprite.border * image->slice_scale * glm::vec4(w.unit, w.unit));
-      } else {
-        glm::vec4 r = rect;
-        if (image->preserve_aspect && sprite.texture->width > 0 && sprite.texture->height > 0) {
-          const float aspect =
-              static_cast<float>(sprite.texture->width) / static_cast<float>(sprite.texture->height);
-          const glm::vec2 size = rect.z / rect.w > aspect ? glm::vec2(rect.w * aspect, rect.w)
-                                                          : glm::vec2(rect.z, rect.z / aspect);
-          r = {rect.x + (rect.z - size.x) * 0.5f, rect.y + (rect.w - size.y) * 0.5f, size};
-        }
-        if (UiQuad* quad =
-                add_quad(layer->quads, frame_textures_, r, color, sprite.texture, {0.0f, 0.0f, 1.0f, 1.0f}))
-          quad->rotation_degrees = image->rotation_degrees;
-      }
-    }
-    if (auto* slider = object.get<Slider>(); slider && slider->enabled()) {
-      const Sprite& pill = ui_sprite(SpriteKind::rounded_panel);
-      nine_slice(layer->quads, frame_textures_, rect, tint(slider->track_color), pill,
-                 glm::vec4(rect.w * 0.5f));
-      const glm::vec2 pad = slider->padding * w.unit;
-      glm::vec4 fill{rect.x + pad.x, rect.y + pad.y, rect.z - pad.x * 2.0f, rect.w - pad.y * 2.0f};
-      const float filled = slider->normalized_value();
-      if (filled > 0.0f && fill.z > 0.0f && fill.w > 0.0f) {
-        // Never thinner than it is tall, so a little progress is a dot rather than a sliver.
-        fill.z = std::max(fill.w, fill.z * filled);
-        nine_slice(layer->quads, frame_textures_, fill, tint(slider->fill_color), pill,
-                   glm::vec4(fill.w * 0.5f));
-      }
-    }
-    if (auto* text = object.get<Text>(); text && text->enabled()) {
-      const int pixel_size = std::max(1, static_cast<int>(std::lround(text->font_size * w.base_unit)));
-      const glm::vec2 draw_scale = w.unit / w.base_unit;
-      const TextRaster& raster = text->raster(pixel_size, static_cast<int>(rect.z / draw_scale.x));
-      if (raster.glyphs && raster.glyphs->width > 0) {
-        glm::vec2 scale = draw_scale;
-        glm::vec2 size = glm::vec2(raster.glyphs->width, raster.glyphs->height) * scale;
-        if (size.x > rect.z && rect.z > 0.0f) {
-          scale *= rect.z / size.x;
-          size *= rect.z / size.x;
-        }
-        float x = rect.x + (rect.z - size.x) * 0.5f;
-        if (text->align == TextAlign::left) x = rect.x;
-        if (text->align == TextAlign::right) x = rect.x + rect.z - size.x;
-        float y = rect.y + (rect.w - size.y) * 0.5f;
-        if (scale == glm::vec2(1.0f)) {
-          // Unscaled glyphs land on whole pixels, so they stay as crisp as they were rasterised.
-          x = std::round(x);
-          y = std::round(y);
-        }
-        if (raster.effect && raster.effect->width > 0)
-          add_quad(layer->quads, frame_textures_,
-                   {x + raster.effect_offset.x * scale.x, y + raster.effect_offset.y * scale.y,
-                    static_cast<float>(raster.effect->width) * scale.x,
-                    static_cast<float>(raster.effect->height) * scale.y},
-                   tint(text->effect_color), raster.effect, {0.0f, 0.0f, 1.0f, 1.0f});
-        add_quad(layer->quads, frame_textures_, {x, y, size}, tint(text->color), raster.glyphs,
-                 {0.0f, 0.0f, 1.0f, 1.0f});
-      }
-    }
-  }
-
-  if (button || (image && image->raycast_target)) layer->hits.push_back({hit_rect, Ref<Button>(w.button)});
+  if (!headless_) draw_widgets(object, image, w, rect, *layer);
+  if (button || (image && image->raycast_target)) add_hit(hit_rect, w, *layer);
 
   w.parent = rect;
   for (GameObject* child : object.children()) walk(*child, w, layer);
@@ -308,6 +203,143 @@ void Ui::walk(GameObject& object, Walk w, Layer* layer) {
     close_fade->textures_.assign(frame_textures_.begin() + static_cast<std::ptrdiff_t>(first_texture),
                                  frame_textures_.end());
   }
+}
+
+// A canvas opens a layer of its own; a root canvas also starts the walk at the window's size and scale.
+Ui::Layer* Ui::enter_canvas(GameObject& object, Walk& w, Layer* layer) {
+  auto* canvas = object.get<Canvas>();
+  if (!canvas || !canvas->enabled()) return layer;
+  Layer* fresh = open_layer(canvas->sort_order);
+  if (!layer) {
+    const glm::vec2 window(window_size_);
+    const float scale = canvas_scale(window, canvas->reference_resolution);
+    w = Walk{.parent = {0.0f, 0.0f, window},
+             .unit = glm::vec2(scale),
+             .base_unit = scale,
+             .delta_seconds = w.delta_seconds};
+  }
+  return fresh;
+}
+
+// The object's rectangle in window pixels (its parent's without a transform), and its fade on the alpha.
+glm::vec4 Ui::place_object(GameObject& object, Walk& w) {
+  glm::vec4 rect = w.parent;
+  if (auto* transform = object.get<RectTransform>()) {
+    rect = scaled_about(place(*transform, w.parent, w.unit), transform->pivot, transform->scale);
+    w.unit *= transform->scale;
+    transform->screen_rect_ = rect;
+  }
+  if (auto* group = object.get<CanvasGroup>(); group && group->enabled())
+    w.alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
+  return rect;
+}
+
+// Moves a button's squash on and squashes its drawn rectangle; null when the object has no button.
+Button* Ui::press_button(GameObject& object, Walk& w, glm::vec4& rect) {
+  auto* button = object.get<Button>();
+  if (!button || !button->enabled()) return nullptr;
+  // A quick tap lets go within a frame or two; its squash still plays whole, so every press is seen.
+  if (button->press_ >= 1.0f) button->squeezing_ = false;
+  const float target = button->held_ || button->squeezing_ ? 1.0f : 0.0f;
+  const float rate = w.delta_seconds / (target > button->press_ ? k_press_in_seconds : k_press_out_seconds);
+  button->press_ = target > button->press_ ? std::min(target, button->press_ + rate)
+                                           : std::max(target, button->press_ - rate);
+  if (button->press_ > 0.0f) {
+    const glm::vec2 squash = glm::vec2(1.0f) + k_squash * button->press_;
+    rect = scaled_about(rect, glm::vec2(0.5f), squash);
+    w.unit *= squash;
+  }
+  w.button = button;
+  w.dim = w.dim || !button->interactable;
+  return button;
+}
+
+// What is drawn of an object: its image, then its slider, then its text.
+void Ui::draw_widgets(GameObject& object, const Image* image, const Walk& w, const glm::vec4& rect,
+                      Layer& layer) {
+  if (image) draw_image(*image, w, rect, layer);
+  if (auto* slider = object.get<Slider>(); slider && slider->enabled()) draw_slider(*slider, w, rect, layer);
+  if (auto* text = object.get<Text>(); text && text->enabled()) draw_text(*text, w, rect, layer);
+}
+
+glm::vec4 Ui::Walk::tint(glm::vec4 c) const {
+  if (dim) c = dimmed(c);
+  c.a *= alpha;
+  return c;
+}
+
+void Ui::draw_image(const Image& image, const Walk& w, const glm::vec4& rect, Layer& layer) {
+  const glm::vec4 color = w.tint(image.color);
+  const Sprite& sprite = image.sprite;
+  if (!sprite) {
+    add_quad(layer.quads, frame_textures_, rect, color, nullptr, {0.0f, 0.0f, 1.0f, 1.0f});
+    return;
+  }
+  if (sprite.sliced()) {
+    nine_slice(layer.quads, frame_textures_, rect, color, sprite,
+               sprite.border * image.slice_scale * glm::vec4(w.unit, w.unit));
+    return;
+  }
+  glm::vec4 r = rect;
+  if (image.preserve_aspect && sprite.texture->width > 0 && sprite.texture->height > 0) {
+    const float aspect =
+        static_cast<float>(sprite.texture->width) / static_cast<float>(sprite.texture->height);
+    const glm::vec2 size =
+        rect.z / rect.w > aspect ? glm::vec2(rect.w * aspect, rect.w) : glm::vec2(rect.z, rect.z / aspect);
+    r = {rect.x + (rect.z - size.x) * 0.5f, rect.y + (rect.w - size.y) * 0.5f, size};
+  }
+  if (UiQuad* quad =
+          add_quad(layer.quads, frame_textures_, r, color, sprite.texture, {0.0f, 0.0f, 1.0f, 1.0f}))
+    quad->rotation_degrees = image.rotation_degrees;
+}
+
+void Ui::draw_slider(const Slider& slider, const Walk& w, const glm::vec4& rect, Layer& layer) {
+  const Sprite& pill = ui_sprite(SpriteKind::rounded_panel);
+  nine_slice(layer.quads, frame_textures_, rect, w.tint(slider.track_color), pill, glm::vec4(rect.w * 0.5f));
+  const glm::vec2 pad = slider.padding * w.unit;
+  glm::vec4 fill{rect.x + pad.x, rect.y + pad.y, rect.z - pad.x * 2.0f, rect.w - pad.y * 2.0f};
+  const float filled = slider.normalized_value();
+  if (filled <= 0.0f || fill.z <= 0.0f || fill.w <= 0.0f) return;
+  // Never thinner than it is tall, so a little progress is a dot rather than a sliver.
+  fill.z = std::max(fill.w, fill.z * filled);
+  nine_slice(layer.quads, frame_textures_, fill, w.tint(slider.fill_color), pill, glm::vec4(fill.w * 0.5f));
+}
+
+void Ui::draw_text(Text& text, const Walk& w, const glm::vec4& rect, Layer& layer) {
+  const int pixel_size = std::max(1, static_cast<int>(std::lround(text.font_size * w.base_unit)));
+  const glm::vec2 draw_scale = w.unit / w.base_unit;
+  const TextRaster& raster = text.raster(pixel_size, static_cast<int>(rect.z / draw_scale.x));
+  if (!raster.glyphs || raster.glyphs->width <= 0) return;
+  glm::vec2 scale = draw_scale;
+  glm::vec2 size = glm::vec2(raster.glyphs->width, raster.glyphs->height) * scale;
+  if (size.x > rect.z && rect.z > 0.0f) {
+    scale *= rect.z / size.x;
+    size *= rect.z / size.x;
+  }
+  float x = rect.x + (rect.z - size.x) * 0.5f;
+  if (text.align == TextAlign::left) x = rect.x;
+  if (text.align == TextAlign::right) x = rect.x + rect.z - size.x;
+  float y = rect.y + (rect.w - size.y) * 0.5f;
+  if (scale == glm::vec2(1.0f)) {
+    // Unscaled glyphs land on whole pixels, so they stay as crisp as they were rasterised.
+    x = std::round(x);
+    y = std::round(y);
+  }
+  if (raster.effect && raster.effect->width > 0)
+    add_quad(layer.quads, frame_textures_,
+             {x + raster.effect_offset.x * scale.x, y + raster.effect_offset.y * scale.y,
+              static_cast<float>(raster.effect->width) * scale.x,
+              static_cast<float>(raster.effect->height) * scale.y},
+             w.tint(text.effect_color), raster.effect, {0.0f, 0.0f, 1.0f, 1.0f});
+  add_quad(layer.quads, frame_textures_, {x, y, size}, w.tint(text.color), raster.glyphs,
+           {0.0f, 0.0f, 1.0f, 1.0f});
+}
+
+// Something there catches a tap; it reaches the nearest button at or above it only while the player can
+// read what is there: a card still waiting for its entrance, or faded out, takes no tap.
+void Ui::add_hit(const glm::vec4& rect, const Walk& w, Layer& layer) {
+  const bool seen = w.alpha >= k_readable_alpha;
+  layer.hits.push_back({rect, Ref<Button>(seen ? w.button : nullptr)});
 }
 
 void Ui::draw_afterimage(GameObject& object, CloseFade& fade, float delta_seconds, Layer* layer) {

@@ -9,6 +9,9 @@
 // and no text is rasterised.
 // Taps come from the `Input` service of the world (touches; the mouse is touch 0); without one nothing is
 // tapped. A click needs the touch to begin and end on the same button; a canceled touch clicks nothing.
+// A button takes taps only while the player can see it: one whose canvas groups hold it below half its
+// opacity (a panel waiting for its entrance, or fading) catches a tap but does not click, is never held
+// by a finger that lands on it then, and is not offered to the automation's `press`.
 // It does not own the widgets (they are components on world objects) and draws nothing itself.
 #include <glm/glm.hpp>
 
@@ -29,6 +32,9 @@ namespace sky {
 class Button;
 class CloseFade;
 class GameObject;
+class Image;
+class Slider;
+class Text;
 
 struct UiDesc {
   glm::ivec2 window_size{540, 960};
@@ -76,6 +82,15 @@ class Ui final : public System {
 
   void collect(World& world, float delta_seconds);
   void walk(GameObject& object, Walk walk, Layer* layer);
+  Layer* enter_canvas(GameObject& object, Walk& walk, Layer* layer);
+  static glm::vec4 place_object(GameObject& object, Walk& walk);
+  static Button* press_button(GameObject& object, Walk& walk, glm::vec4& rect);
+  void draw_widgets(GameObject& object, const Image* image, const Walk& walk, const glm::vec4& rect,
+                    Layer& layer);
+  void draw_image(const Image& image, const Walk& walk, const glm::vec4& rect, Layer& layer);
+  void draw_slider(const Slider& slider, const Walk& walk, const glm::vec4& rect, Layer& layer);
+  void draw_text(Text& text, const Walk& walk, const glm::vec4& rect, Layer& layer);
+  static void add_hit(const glm::vec4& rect, const Walk& walk, Layer& layer);
   Layer* open_layer(int sort_order);
   void draw_afterimage(GameObject& object, CloseFade& fade, float delta_seconds, Layer* layer);
   void handle_touches(World& world);

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "game/ad_service/ad_settings.h"
+#include "platform/device/device.h"
 
 namespace sky::test {
 namespace {
@@ -70,7 +71,7 @@ TEST_F(AdSettingsFile, TheStoreLinkIsReadOrAbsentWithAReason) {
                        Case{R"({"store_url": 5})", ""}, Case{"{}", ""}, Case{"[", ""}}) {
     std::ofstream(path) << c.text;
     error.clear();
-    EXPECT_EQ(load_store_link(path, error), c.link) << c.text;
+    EXPECT_EQ(load_store_link(path, "store_url", error), c.link) << c.text;
     EXPECT_EQ(error.empty(), std::string(c.link) != "") << c.text;
   }
 }
@@ -80,6 +81,16 @@ TEST(ShippedAdSettings, TheFileTheBuildCopiesReadsCleanly) {
   const AdSettings s = load_ad_settings(fs::path(SKYDUO_ASSETS_DIR) / "settings" / "ads.json", error);
   EXPECT_EQ(error, "");
   EXPECT_TRUE(s.isTeting);
+}
+
+// The desktop's opener takes the phone store's link; a browser tab can show only the store's web page.
+TEST(ShippedAdSettings, TheStoreLinksAreTheStoresOwnForEachTarget) {
+  const fs::path file = fs::path(SKYDUO_ASSETS_DIR) / "settings" / "store.json";
+  std::string error;
+  EXPECT_EQ(load_store_link(file, "store_url", error).rfind("market://", 0), 0u);
+  EXPECT_EQ(load_store_link(file, "web_store_url", error).rfind("https://", 0), 0u);
+  EXPECT_EQ(error, "");
+  EXPECT_STREQ(store_link_setting(), "store_url");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_source.h"
 #include "tests/audio/held_mixer.h"
+#include "tests/audio/sdl_ticks.h"
 
 namespace sky {
 namespace {
@@ -333,19 +335,45 @@ TEST_F(SourceTest, DisablingDeactivatingOrRemovingStopsTheSound) {
   EXPECT_EQ(Mix_PlayingMusic(), 0) << "the removed source's sound is gone";
 }
 
-TEST_F(SourceTest, BackgroundPauseHoldsEverySoundAndKeepsOwnPauses) {
+// The game may pause at any tick of SDL's clock, its very first included, where the mixer reads a pause
+// stored as tick 0 as none at all.
+enum class PauseTick { sdl_clock, first_tick };
+
+const char* name_of(PauseTick tick) {
+  return tick == PauseTick::first_tick ? "FirstTick" : "SdlClock";
+}
+
+void PrintTo(PauseTick tick, std::ostream* out) {
+  *out << name_of(tick);
+}
+
+class BackgroundPause : public SourceTest, public testing::WithParamInterface<PauseTick> {
+ protected:
+  // Where the case says so, SDL's timer starts again here: the next pause comes at tick 0.
+  void next_pause_at_its_tick() {
+    if (GetParam() == PauseTick::first_tick) timer_.emplace();
+  }
+
+  std::optional<TimerStart> timer_;
+};
+
+TEST_P(BackgroundPause, HoldsEverySoundAndKeepsOwnPauses) {
   AudioSource& music = add_source({.clip = "music", .loop = true});
   AudioSource& tally = add_source({.clip = "gem_tally"}, "Tally");
   music.play();
   tally.play();
+  next_pause_at_its_tick();
   tally.pause();
+  EXPECT_EQ(Mix_Paused(-1), 1) << "the source's own pause";
 
+  next_pause_at_its_tick();
   audio.pause_all();
   EXPECT_TRUE(music.is_playing()) << "held by the app, it carries on when the app returns";
   EXPECT_EQ(Mix_PausedMusic(), 1);
   EXPECT_EQ(Mix_Paused(-1), Mix_Playing(-1));
   AudioSource& won = add_source({.clip = "level_won"}, "Won");
   AudioSource& loop = add_source({.clip = "button_click", .loop = true}, "Loop");
+  next_pause_at_its_tick();
   won.play();
   EXPECT_EQ(Mix_Paused(-1), 2) << "a sound started in the background waits too";
   loop.play();
@@ -369,6 +397,9 @@ TEST_F(SourceTest, BackgroundPauseHoldsEverySoundAndKeepsOwnPauses) {
   EXPECT_TRUE(loop.is_playing());
   EXPECT_EQ(Mix_PausedMusic(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Clock, BackgroundPause, testing::Values(PauseTick::sdl_clock, PauseTick::first_tick),
+                         [](const auto& info) { return std::string(name_of(info.param)); });
 
 TEST_F(SourceTest, AMissingOrUnsafeClipIsSilentAndLoggedOnce) {
   AudioSource& missing = add_source({.clip = "no_such_clip"});

@@ -171,7 +171,7 @@ const Ending k_endings[] = {
 };
 
 constexpr int k_levels[] = {1, 5};
-constexpr int k_settle_frames = 30;  // the panel's own motion before the press
+constexpr int k_settle_frames = 60;  // the card's beat and entrance: it takes taps once it can be read
 constexpr int k_margin_frames = 90;  // after the count should have ended: nothing more may arrive
 
 // What a deterministic run without a kill shows of one level and ending: where the panel opens among the
@@ -305,7 +305,7 @@ class KillLoop {
     script.line(std::string("pref ") + item.owned_key + " 0");
     script.line(std::string("pref ") + item.chosen_key + " 0");
     script.line("press ShopButton", 2);
-    script.line("frames 2", 2);
+    script.line("frames 12", 12);  // the shop's fade-in, before its buttons take taps
     if (item.colour_page) {
       script.line("press ShopButtonScript.ColorsButton", 2);
       script.line("frames 2", 2);
@@ -352,7 +352,7 @@ class KillLoop {
     boot(script);
     script.line("pref jems_value " + std::to_string(start));
     script.line("press ShopButton", 2);
-    script.line("frames 2", 2);
+    script.line("frames 12", 12);  // the shop's fade-in, before its buttons take taps
     script.dump();
     const int before_press = script.dumps() - 1;
     script.line("press WatchButton20diamond", 2);

@@ -15,6 +15,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
 #include "platform/ui/animator.h"
+#include "platform/ui/canvas.h"
 #include "tests/game_runner/fixture.h"
 
 namespace sky::test {
@@ -41,6 +42,40 @@ class LevelSceneTest : public RunnerTest {
   }
 };
 
+// The hint teaches the input in use, live: the keys where a keyboard steers, two thumbs after a finger,
+// the keys again after a key; thumbs and keys sit on their balls' spots on the screen.
+TEST_F(LevelSceneTest, TheHandHintShowsThumbsAfterAFingerAndKeysAfterAKeyUnderTheirBalls) {
+  ASSERT_TRUE(load(1));
+  world.find("Player")->get<PlayerController>()->set_enabled(false);  // no input opens the gate
+  frames(1);
+  EXPECT_TRUE(shown("HandKeys")) << "no touch screen is known here";
+  EXPECT_FALSE(shown("HandThumbs"));
+
+  input.inject_touch_down(1, 100.0f, 100.0f);
+  input.inject_touch_up(1);
+  frames(2);
+  EXPECT_TRUE(shown("HandThumbs"));
+  EXPECT_FALSE(shown("HandKeys"));
+  const Camera* camera = world.find_component<Camera>("Main Camera");
+  ASSERT_NE(camera, nullptr);
+  const glm::vec2 window(1080.0f, 1920.0f);
+  for (const auto& [ball, spot] :
+       {std::pair{"PLayer_Left", "HandLeftSpot"}, std::pair{"PLayer_Right", "HandRightSpot"}}) {
+    const glm::vec2 seen = glm::vec2(camera->world_to_screen(world.find(ball)->position(), window)) / window;
+    const auto* rect = world.find(spot)->get<RectTransform>();
+    EXPECT_NEAR(rect->anchor_min.x, seen.x, 1e-4f) << spot;
+    EXPECT_NEAR(rect->anchor_min.y, seen.y, 1e-4f) << spot;
+  }
+  EXPECT_LT(world.find("HandLeftSpot")->get<RectTransform>()->anchor_min.x, 0.5f);
+  EXPECT_GT(world.find("HandRightSpot")->get<RectTransform>()->anchor_min.x, 0.5f);
+
+  input.inject_key(Key::A, true);
+  input.inject_key(Key::A, false);
+  frames(2);
+  EXPECT_TRUE(shown("HandKeys"));
+  EXPECT_FALSE(shown("HandThumbs"));
+}
+
 TEST_F(LevelSceneTest, LevelOneHasTheWholeContract) {
   ASSERT_TRUE(load(1));
   EXPECT_EQ(world.scene_index(), 1);
@@ -50,7 +85,6 @@ TEST_F(LevelSceneTest, LevelOneHasTheWholeContract) {
   EXPECT_FLOAT_EQ(controller.forwSpeed, 6.0f);
   ASSERT_NE(rig.get<Animator>(), nullptr);
   EXPECT_FALSE(rig.get<Animator>()->enabled()) << "the win animation waits";
-  EXPECT_NE(world.find_any("HandKeysText"), nullptr) << "a desktop's keyboard is named in the hint";
 
   struct BallSide {
     const char* name;

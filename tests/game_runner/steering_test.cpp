@@ -66,6 +66,10 @@ Step nothing() {
   return [](Input&) {};
 }
 
+void PrintTo(const TouchCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class TouchTable : public SteeringTest, public ::testing::WithParamInterface<TouchCase> {};
 
 TEST_P(TouchTable, EachBallFollowsItsFingerOnlyOnItsOwnHalf) {
@@ -82,35 +86,99 @@ TEST_P(TouchTable, EachBallFollowsItsFingerOnlyOnItsOwnHalf) {
   EXPECT_NEAR(right->position().x - x1, GetParam().right_dx * per_pixel, 1e-4f);
 }
 
+// The rows of the first finger's side and the second finger's, then the re-grips: a thumb lifted and put
+// down again (a new id, as phones give, or the same id) steers its ball at once, whatever the other thumb
+// does. Re-gripped thumbs land 100 pixels from where they were lifted, so a move that measured from the
+// old place would show. Fingers 0 and 1 are the left and right thumbs unless a row says otherwise.
 INSTANTIATE_TEST_SUITE_P(
     Runner, TouchTable,
-    ::testing::Values(TouchCase{"one_left_finger", {down(0, k_left_x)}, move(0, k_left_x + 20), 20, 0},
-                      TouchCase{"left_then_right",
-                                {down(0, k_left_x), down(1, k_right_x)},
-                                both(move(0, k_left_x + 10), move(1, k_right_x + 10)),
-                                10,
-                                10},
-                      TouchCase{"right_then_left",
-                                {down(0, k_right_x), down(1, k_left_x)},
-                                both(move(0, k_right_x + 10), move(1, k_left_x + 10)),
-                                10,
-                                10},
-                      TouchCase{"left_lifted_right_stays",
-                                {down(0, k_left_x), down(1, k_right_x), up(0)},
-                                move(1, k_right_x - 15),
-                                0,
-                                -15},
-                      TouchCase{"first_finger_crossed_then_second_on_the_left",
-                                {down(0, k_left_x), move(0, k_right_x), down(1, k_left_x)},
-                                both(move(0, k_right_x + 10), move(1, k_left_x + 10)),
-                                0,
-                                0},
-                      TouchCase{"resting_finger", {down(0, k_left_x)}, nothing(), 0, 0},
-                      TouchCase{"single_finger_crosses_the_middle",
-                                {down(0, k_left_x), move(0, 560.0f)},
-                                move(0, 600.0f),
-                                0,
-                                40}),
+    ::testing::Values(
+        TouchCase{"one_left_finger", {down(0, k_left_x)}, move(0, k_left_x + 20), 20, 0},
+        TouchCase{"left_then_right",
+                  {down(0, k_left_x), down(1, k_right_x)},
+                  both(move(0, k_left_x + 10), move(1, k_right_x + 10)),
+                  10,
+                  10},
+        TouchCase{"right_then_left",
+                  {down(0, k_right_x), down(1, k_left_x)},
+                  both(move(0, k_right_x + 10), move(1, k_left_x + 10)),
+                  10,
+                  10},
+        TouchCase{"left_lifted_right_stays",
+                  {down(0, k_left_x), down(1, k_right_x), up(0)},
+                  move(1, k_right_x - 15),
+                  0,
+                  -15},
+        // Once the fault of the first side's rule: the first finger had crossed to the right half and the
+        // second landed on the left, and neither ball moved until every finger was lifted.
+        TouchCase{"first_finger_crossed_then_second_on_the_left",
+                  {down(0, k_left_x), move(0, k_right_x), down(1, k_left_x)},
+                  both(move(0, k_right_x + 10), move(1, k_left_x + 10)),
+                  10,
+                  10},
+        TouchCase{"resting_finger", {down(0, k_left_x)}, nothing(), 0, 0},
+        TouchCase{
+            "single_finger_crosses_the_middle", {down(0, k_left_x), move(0, 560.0f)}, move(0, 600.0f), 0, 40},
+        TouchCase{"both_fingers_on_the_left_the_first_steers",
+                  {down(0, k_left_x), down(1, k_left_x + 100)},
+                  both(move(0, k_left_x + 10), move(1, k_left_x + 130)),
+                  10,
+                  0},
+        TouchCase{"both_fingers_on_the_left_the_second_alone_moving_steers_nothing",
+                  {down(0, k_left_x), down(1, k_left_x + 100)},
+                  move(1, k_left_x + 130),
+                  0,
+                  0},
+        TouchCase{"left_thumb_strays_over_the_middle_while_the_right_thumb_steers",
+                  {down(0, k_left_x), down(1, k_right_x), move(0, 600.0f)},
+                  both(move(0, 630.0f), move(1, k_right_x + 10)),
+                  0,
+                  10},
+        TouchCase{"left_regripped_new_id_right_resting",
+                  {down(0, k_left_x), down(1, k_right_x), up(0), down(2, k_left_x + 100)},
+                  move(2, k_left_x + 110),
+                  10,
+                  0},
+        TouchCase{"left_regripped_new_id_right_moving",
+                  {down(0, k_left_x), down(1, k_right_x), up(0), down(2, k_left_x + 100)},
+                  both(move(2, k_left_x + 110), move(1, k_right_x - 10)),
+                  10,
+                  -10},
+        TouchCase{"left_regripped_same_id_right_resting",
+                  {down(0, k_left_x), down(1, k_right_x), up(0), down(0, k_left_x + 100)},
+                  move(0, k_left_x + 101),
+                  1,
+                  0},
+        TouchCase{"left_regripped_same_id_right_moving",
+                  {down(0, k_left_x), down(1, k_right_x), up(0), down(0, k_left_x + 100)},
+                  both(move(0, k_left_x + 110), move(1, k_right_x + 10)),
+                  10,
+                  10},
+        TouchCase{"left_regripped_same_id_between_two_frames",
+                  {down(0, k_left_x), down(1, k_right_x), both(up(0), down(0, k_left_x + 100))},
+                  both(move(0, k_left_x + 101), move(1, k_right_x + 10)),
+                  1,
+                  10},
+        TouchCase{"right_regripped_new_id_left_resting",
+                  {down(0, k_left_x), down(1, k_right_x), up(1), down(2, k_right_x - 100)},
+                  move(2, k_right_x - 110),
+                  0,
+                  -10},
+        TouchCase{"right_regripped_same_id_left_moving",
+                  {down(0, k_left_x), down(1, k_right_x), up(1), down(1, k_right_x - 100)},
+                  both(move(0, k_left_x + 10), move(1, k_right_x - 110)),
+                  10,
+                  -10},
+        TouchCase{"right_thumb_first_right_regripped_new_id_left_moving",
+                  {down(0, k_right_x), down(1, k_left_x), up(0), down(2, k_right_x - 100)},
+                  both(move(2, k_right_x - 110), move(1, k_left_x + 10)),
+                  10,
+                  -10},
+        TouchCase{"right_thumb_first_left_regripped_same_id_right_resting",
+                  {down(0, k_right_x), down(1, k_left_x), up(1), down(1, k_left_x + 100)},
+                  move(1, k_left_x + 110),
+                  10,
+                  0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A drag moves the ball by the finger's movement, whatever the frame rate: a finger sliding 40 pixels

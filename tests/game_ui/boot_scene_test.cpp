@@ -7,6 +7,7 @@
 
 #include "game/level_file/level_file.h"
 #include "game/runner/level_progress.h"
+#include "game/scenes/ui_style.h"
 #include "game/services/self_hiding_panels.h"
 #include "game/state/pref_keys.h"
 #include "game/ui_root/praise_captions.h"
@@ -150,6 +151,7 @@ TEST_F(BootSceneTest, ShopOpensOverTheStartScreenAndCloses) {
   ASSERT_TRUE(tap("ShopButton"));
   EXPECT_TRUE(shown("Shope_Canvas"));
   EXPECT_NE(ui.button_at(play->center), play->button);  // the shop covers the start screen
+  run_for(0.2);                                         // its fade-in, before its buttons can be read
   ASSERT_TRUE(tap("ShopButtonScript.CloseButton"));
   EXPECT_FALSE(shown("Shope_Canvas"));
 }
@@ -263,6 +265,47 @@ TEST_F(BootSceneTest, AnOutcomePanelIsOpenAtOnceAndShowsAfterABeat) {
   }
 }
 
+// Until its card shows, an outcome panel's buttons take no tap: a player still steering when the run ends
+// cannot retry or turn down the doubling unseen, the automation's `press` finds nothing, and a finger that
+// was down before the card showed never clicks it. Once the card can be read, a tap works.
+TEST_F(BootSceneTest, AnOutcomeCardTakesNoTapUntilItShows) {
+  struct Case {
+    void (StartCanvasButtonScript::*open)();
+    const char* button;  // the object
+    const char* op;
+    const char* answer;  // the object the press shows or hides
+    bool answer_shown;
+  };
+  for (const Case c : {Case{&StartCanvasButtonScript::Game_Over, "Restart_Button",
+                            "GameOverScript.Restart_Button", "FadeinCanvas", true},
+                       Case{&StartCanvasButtonScript::Game_Complete, "nothanks_button",
+                            "Watch2Multiply.NoThanksButton", "nothanks_button", false}}) {
+    world.load_scene(0);
+    run_for(4.5);
+    auto* root = world.find_component<StartCanvasButtonScript>("UI");
+    ASSERT_NE(root, nullptr);
+    root->Game_playing();
+    (root->*c.open)();
+    run_for(0.2);
+    EXPECT_FALSE(ui.find_button(c.op)) << c.op << " is pressed in the beat";
+    const glm::vec2 at = world.find(c.button)->get<RectTransform>()->screen_center();
+    input.inject_touch_down(1, at.x, at.y);
+    input.inject_touch_up(1);
+    frames(3);
+    EXPECT_NE(shown(c.answer), c.answer_shown) << c.op << " took a tap before its card showed";
+
+    input.inject_touch_down(2, at.x, at.y);
+    run_for(1.0);
+    ASSERT_TRUE(ui.find_button(c.op)) << c.op;
+    input.inject_touch_up(2);
+    frames(3);
+    EXPECT_NE(shown(c.answer), c.answer_shown) << c.op << " clicked by a finger down before its card showed";
+
+    ASSERT_TRUE(tap(c.op));
+    EXPECT_EQ(shown(c.answer), c.answer_shown) << c.op;
+  }
+}
+
 TEST_F(BootSceneTest, TheRunsProgressBarIsHiddenOverTheStartScreen) {
   run_for(4.5);
   const auto* bar = world.find("LevelProgress")->get<CanvasGroup>();
@@ -332,6 +375,25 @@ TEST_F(BootSceneTest, StartScreenShowsTheStoredLevelsBandInItsLevelsLook) {
     EXPECT_EQ(world.find("BootGem")->get<MeshRenderer>()->material().base_color, look.gem);
     EXPECT_EQ(world.find("BootObstacle")->get<MeshRenderer>()->material().base_color, look.obstacle);
   }
+}
+
+// Every praise picture's stars stand centred on the card: their gold, weighed across the picture, has its
+// middle in the picture's middle, for one, two and three stars and every band's halo.
+TEST(PraisePictures, TheStarsStandCentred) {
+  for (int stars = 1; stars <= 3; ++stars)
+    for (int band = 1; band <= 3; ++band) {
+      const UiTexture& picture = *praise_stars_sprite(stars, band).texture;
+      double weight = 0.0, moment = 0.0;
+      for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+          const uint8_t* p = &picture.rgba[static_cast<size_t>((y * picture.width + x) * 4)];
+          const double gold = std::max(0, p[0] - p[2]);  // red over blue: the stars, not the halo
+          weight += gold;
+          moment += gold * (x + 0.5);
+        }
+      ASSERT_GT(weight, 0.0);
+      EXPECT_NEAR(moment / weight, picture.width / 2.0, 1.0) << stars << " stars, band " << band;
+    }
 }
 
 }  // namespace

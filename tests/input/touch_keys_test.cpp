@@ -191,6 +191,31 @@ TEST_F(InputKeys, OtherKeysHoldNothing) {
   for (const Key key : {Key::A, Key::D, Key::Left, Key::Right}) EXPECT_FALSE(input.key_held(key));
 }
 
+// The hint teaches the input last used: a key makes it the keyboard, a finger the touch screen, and the
+// mouse, which stands for a finger on a desktop, changes neither. With no touch screen known (as here)
+// the keyboard is assumed until one of them comes.
+TEST_F(InputKeys, TheKeyboardIsInUseUntilAFingerAndAgainAfterAKey) {
+  frame();
+  EXPECT_TRUE(input.keyboard_in_use());
+  input.inject_touch_down(1, 10, 10);
+  input.inject_touch_up(1);
+  frame();
+  EXPECT_FALSE(input.keyboard_in_use()) << "a finger";
+  push(mouse_button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20));
+  push(mouse_button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 10, 20));
+  frame();
+  EXPECT_FALSE(input.keyboard_in_use()) << "the mouse";
+  SDL_Event other_key{};
+  other_key.type = SDL_KEYDOWN;
+  other_key.key.keysym.sym = SDLK_SPACE;
+  push(other_key);
+  frame();
+  EXPECT_TRUE(input.keyboard_in_use()) << "any key";
+  push(mouse_button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20));
+  frame();
+  EXPECT_TRUE(input.keyboard_in_use()) << "the mouse";
+}
+
 TEST_F(InputWindow, LosingFocusPausesAndLetsGoOfFingersAndKeys) {
   input.inject_key(Key::A, true);
   input.inject_touch_down(0, 100, 100);

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -346,14 +347,32 @@ TEST_F(PrefFolder, DataFolderLockKeepsOthersOffUntilItsHolderLetsGo) {
   auto first = std::make_unique<DataFolderLock>(folder_);
   EXPECT_FALSE(first->held_elsewhere());
   EXPECT_TRUE(DataFolderLock(folder_).held_elsewhere());
-  // A program the game starts (the store page's browser) must not inherit the lock.
+  // A program the game starts (the store page's browser) must not inherit the lock. posix_spawnp returns
+  // before the child's exec has closed the descriptors it must not keep; a child that echoes a byte runs
+  // its own code, so by then its exec, and every close it makes, is over.
+  int to_child[2];
+  int from_child[2];
+  ASSERT_EQ(pipe2(to_child, O_CLOEXEC), 0);
+  ASSERT_EQ(pipe2(from_child, O_CLOEXEC), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, to_child[0], STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, from_child[1], STDOUT_FILENO);
   pid_t child = 0;
-  const char* argv[] = {"sleep", "60", nullptr};
-  ASSERT_EQ(posix_spawnp(&child, "sleep", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+  const char* argv[] = {"cat", nullptr};
+  ASSERT_EQ(posix_spawnp(&child, "cat", &actions, nullptr, const_cast<char**>(argv), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  close(to_child[0]);
+  close(from_child[1]);
+  char byte = 'x';
+  ASSERT_EQ(write(to_child[1], &byte, 1), 1);
+  ASSERT_EQ(read(from_child[0], &byte, 1), 1) << "the child did not start";
+
   first.reset();
   EXPECT_FALSE(DataFolderLock(folder_).held_elsewhere());
-  kill(child, SIGKILL);
+  close(to_child[1]);  // the end of its input ends the child
   waitpid(child, nullptr, 0);
+  close(from_child[0]);
 }
 
 // Each way a file can be unfit for use; `make` leaves it at `file`.

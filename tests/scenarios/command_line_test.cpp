@@ -3,9 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "tests/scenarios/game_process.h"
 
@@ -37,6 +41,51 @@ TEST(CommandLine, BadFlagsPrintTheUsageAndExit2) {
   EXPECT_FALSE(std::filesystem::exists(sandbox.root() / "user"));
   unsetenv("XDG_DATA_HOME");
   EXPECT_EQ(sandbox.run({"--help"}).exit_status, 0);
+}
+
+// A player's terminal shows warnings only; --verbose or SKYDUO_VERBOSE adds the debug lines. The log file
+// beside the store and dump's "log" keep every line whatever the terminal shows.
+TEST(CommandLine, TheTerminalShowsDebugLinesOnlyWhenAsked) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> flags;
+    const char* environment;  // SKYDUO_VERBOSE, or null for unset
+    bool debug_shown;
+  };
+  const Case cases[] = {
+      {"no flag", {}, nullptr, false},
+      {"--verbose", {"--verbose"}, nullptr, true},
+      {"SKYDUO_VERBOSE=1", {}, "1", true},
+      {"SKYDUO_VERBOSE=0", {}, "0", false},
+  };
+  const char* before = std::getenv("SKYDUO_VERBOSE");
+  const std::string saved = before ? before : "";
+  const std::string debug_line = "ads: network initialised";  // every start logs it in its first frame
+  const std::string warning = "audio: asked to be silent; running silent on the dummy driver";
+  for (const Case& c : cases) {
+    GameSandbox sandbox;
+    if (c.environment)
+      setenv("SKYDUO_VERBOSE", c.environment, 1);
+    else
+      unsetenv("SKYDUO_VERBOSE");
+    const GameRun run = sandbox.run_scenario("frames 1\ndump\n", c.flags);
+    ASSERT_EQ(run.exit_status, 0) << c.name << ": " << run.stderr_text;
+    EXPECT_EQ(run.stderr_text.find(debug_line) != std::string::npos, c.debug_shown) << c.name << ":\n"
+                                                                                    << run.stderr_text;
+    EXPECT_NE(run.stderr_text.find(warning), std::string::npos) << c.name << ":\n" << run.stderr_text;
+
+    ASSERT_EQ(run.json_lines.size(), 1u) << c.name;
+    const nlohmann::json& log = run.json_lines[0]["log"];
+    EXPECT_NE(std::find(log.begin(), log.end(), debug_line), log.end()) << c.name << ": " << log.dump();
+    std::ifstream file(sandbox.data_dir() / "skyduo.log");
+    const std::string kept{std::istreambuf_iterator<char>(file), {}};
+    EXPECT_NE(kept.find("] debug " + debug_line + "\n"), std::string::npos) << c.name << ":\n" << kept;
+    EXPECT_NE(kept.find("] warning " + warning + "\n"), std::string::npos) << c.name << ":\n" << kept;
+  }
+  if (before)
+    setenv("SKYDUO_VERBOSE", saved.c_str(), 1);
+  else
+    unsetenv("SKYDUO_VERBOSE");
 }
 
 // A scenario that cannot be read runs nothing and writes nothing, not even the level --level gives.

@@ -39,8 +39,9 @@ inline std::string autopilot(double seconds) {
   return steps.str();
 }
 
-// The shop and the settings panel, opened and closed by their buttons.
-inline constexpr const char* k_open_shop = "press ShopButton\nframes 2\n";
+// The shop and the settings panel, opened and closed by their buttons. The shop fades in for a fifth of
+// a second, and its buttons take taps once they can be read.
+inline constexpr const char* k_open_shop = "press ShopButton\nwait 0.2\n";
 inline constexpr const char* k_close_shop = "press ShopButtonScript.CloseButton\nframes 2\n";
 inline constexpr const char* k_open_settings = "press SettinButton\nframes 2\n";
 inline constexpr const char* k_close_settings = "press SoundUIManager.CloseButton\nframes 2\n";

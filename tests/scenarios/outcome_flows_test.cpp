@@ -244,8 +244,9 @@ TEST(Revive, AfterAnObstacleAndNoSecondReviveInTheSameLevelLoad) {
 TEST(Revive, AfterAFallPutsTheBallsBackFiveFurtherOn) {
   GameSandbox sandbox;
   const GameRun run =
+      // The offer takes taps once its card shows, after the beat.
       sandbox.run_scenario(std::string(k_boot_past_interstitial) + k_start_level + autopilot(8) +
-                               "key down D\nwait 3\nkey up D\ndump\n"
+                               "key down D\nwait 3\nkey up D\nwait 0.8\ndump\n"
                                "press WatchAdButtonScript.WatchButton\nad finish\nframes 2\ndump\n"
                                "wait 0.5\ndump\n"
                                "bot steer on\nwait 11\ndump\n",

@@ -35,8 +35,8 @@ constexpr double k_far_share_tolerance = 0.005;
 // A picture whose brightness varies less than this has nothing drawn on it.
 constexpr double k_min_brightness_spread = 8.0;
 
-constexpr std::array<const char*, 12> k_screens = {
-    "loading",  "start",       "settings", "shop_balls", "shop_colours",   "run_day",
+constexpr std::array<const char*, 13> k_screens = {
+    "loading",  "start",       "settings", "shop_balls", "shop_colours",   "hint",        "run_day",
     "run_dusk", "run_evening", "burst",    "game_over",  "level_complete", "all_complete"};
 
 struct Picture {
@@ -171,11 +171,13 @@ TEST(Screenshots, LoadingStartSettingsAndBothShopPages) {
       {"loading", "start", "settings", "shop_balls", "shop_colours"});
 }
 
-// Held right, the right ball bursts on the block at z 20 about 3.2 seconds after the first key.
-TEST(Screenshots, ARunOfTheFirstBandItsBurstAndTheGameOverPanel) {
-  run_screens(std::string(k_boot) + "press Start_Button\nwait 1.5\nkey down D\nwait 2\n" + shot("run_day") +
-                  "wait 1\nframes 18\n" + shot("burst") + "wait 1.5\n" + shot("game_over"),
-              {"run_day", "burst", "game_over"});
+// The start gate's hint once the fade into the level is over (the tap on the start button was a touch,
+// so it shows the two thumbs); then, held right, the right ball bursts on the block at z 20 about 3.2
+// seconds after the first key.
+TEST(Screenshots, TheHintARunOfTheFirstBandItsBurstAndTheGameOverPanel) {
+  run_screens(std::string(k_boot) + "press Start_Button\nwait 2.2\n" + shot("hint") + "key down D\nwait 2\n" +
+                  shot("run_day") + "wait 1\nframes 18\n" + shot("burst") + "wait 1.5\n" + shot("game_over"),
+              {"hint", "run_day", "burst", "game_over"});
 }
 
 void run_in_band(const char* screen, const char* level) {

@@ -75,6 +75,42 @@ TEST_F(Taps, AnInactivePanelsButtonsNeverClick) {
   EXPECT_EQ(clicks, 0);
 }
 
+// A panel that waits for its entrance, or fades out, shows its buttons too faintly to read: they take no
+// tap and cannot be pressed, and a finger that landed while they were faint never clicks them.
+TEST_F(Taps, AButtonTooFaintToReadTakesNoTapAndAFingerDownBeforeItShowedNeverClicksIt) {
+  int clicks = 0, behind = 0;
+  GameObject& root = canvas();
+  Button& under = button(root, "Behind", {.size = {600, 600}}, behind);
+  GameObject& panel = rect(root, "Panel", fill_parent());
+  CanvasGroup& look = panel.add<CanvasGroup>(CanvasGroupDesc{.alpha = 0.0f});
+  Button& on_panel = button(panel, "Button", {.size = {300, 300}}, clicks);
+  for (const float faint : {0.0f, 0.3f}) {
+    look.alpha = faint;
+    tap(k_centre);
+    EXPECT_EQ(ui.find_button("Start_Button")->button, &under) << "only the one behind can be pressed";
+    EXPECT_EQ(ui.button_at(k_centre), nullptr) << faint;
+  }
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(behind, 0) << "the faint panel still keeps the tap from what lies behind it";
+
+  look.alpha = 0.0f;
+  down(1, k_centre);
+  look.alpha = 1.0f;
+  frame();
+  up(1);
+  EXPECT_EQ(clicks, 0) << "the finger was down before the button showed";
+
+  tap(k_centre);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(ui.button_at(k_centre), &on_panel);
+
+  down(2, k_centre);
+  look.alpha = 0.2f;
+  frame();
+  up(2);
+  EXPECT_EQ(clicks, 1) << "faded out under the finger";
+}
+
 TEST_F(Taps, APanelImageShieldsTheButtonsBehindItButAnIconInsideAButtonCountsForIt) {
   int under = 0, inside = 0;
   GameObject& root = canvas();

@@ -1,35 +1,47 @@
 // What every browser test shares: the build served from 127.0.0.1, Debian's Chromium in headless mode
 // on software WebGL2 (SwiftShader), a phone's viewport with touch, and the page's console read as the
 // game's output (`dump` and `object` lines are JSON, as the desktop prints them).
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join, dirname } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import {mkdtempSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {dirname, join} from 'node:path';
+import {fileURLToPath} from 'node:url';
 import puppeteer from 'puppeteer-core';
-import { serve } from '../../app/web/serve.mjs';
+
+import {serve} from '../../app/web/serve.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 export const build_dir = process.env.SKYDUO_WEB_BUILD || join(here, '../../build-web');
-export const k_phone = { width: 540, height: 960 };
+export const k_phone = {
+  width: 540,
+  height: 960
+};
 
 export async function start_server() {
   const server = await serve(build_dir, '127.0.0.1', 0);
-  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
+  return {url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close()};
 }
 
 export function scratch_profile() {
   const dir = mkdtempSync(join(tmpdir(), 'skyduo-web-'));
-  return { dir, remove: () => rmSync(dir, { recursive: true, force: true }) };
+  return {dir, remove: () => rmSync(dir, {recursive: true, force: true})};
 }
 
 export async function launch(profile_dir) {
-  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio',
-                '--autoplay-policy=no-user-gesture-required', '--disable-background-timer-throttling',
-                '--disable-renderer-backgrounding', '--disable-backgrounding-occluded-windows'];
+  const args = [
+    '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio',
+    '--autoplay-policy=no-user-gesture-required', '--disable-background-timer-throttling',
+    '--disable-renderer-backgrounding', '--disable-backgrounding-occluded-windows',
+    // Nothing but the test's own server is reached: a link the game opens goes nowhere.
+    '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1'
+  ];
   // Chromium's own sandbox cannot start as root; as any other user it stays on.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true,
-                            userDataDir: profile_dir, args });
+  return puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    userDataDir: profile_dir,
+    args
+  });
 }
 
 // Runs `body({ browser, url, profile })` with a server, a fresh profile and a browser on it, and closes
@@ -37,7 +49,7 @@ export async function launch(profile_dir) {
 export async function in_browser(body) {
   const server = await start_server();
   const profile = scratch_profile();
-  const session = { browser: await launch(profile.dir), url: server.url, profile };
+  const session = {browser: await launch(profile.dir), url: server.url, profile};
   try {
     return await body(session);
   } finally {
@@ -49,13 +61,14 @@ export async function in_browser(body) {
 
 // A page in a phone's shape, with every console line and page error kept; `before(page)` runs before
 // the page is opened (to intercept its requests).
-export async function open_game(browser, url, { dpr = 1, before } = {}) {
+export async function open_game(browser, url, {dpr = 1, before} = {}) {
   const page = await browser.newPage();
   await page.emulate({
-    viewport: { ...k_phone, deviceScaleFactor: dpr, isMobile: true, hasTouch: true },
-    userAgent: 'Mozilla/5.0 (Linux; Android 14; Phone) AppleWebKit/537.36 (KHTML, like Gecko) Mobile Safari/537.36',
+    viewport: {...k_phone, deviceScaleFactor: dpr, isMobile: true, hasTouch: true},
+    userAgent:
+        'Mozilla/5.0 (Linux; Android 14; Phone) AppleWebKit/537.36 (KHTML, like Gecko) Mobile Safari/537.36',
   });
-  const game = { page, lines: [], errors: [], exits: [] };
+  const game = {page, lines: [], errors: [], exits: []};
   page.on('console', (message) => {
     const text = message.text();
     if (message.type() === 'error') game.errors.push(text);
@@ -66,7 +79,7 @@ export async function open_game(browser, url, { dpr = 1, before } = {}) {
   page.on('pageerror', (error) => game.errors.push(String(error)));
   page.on('requestfailed', (request) => game.errors.push(`request failed: ${request.url()}`));
   if (before) await before(page);
-  await page.goto(url, { waitUntil: 'load' });
+  await page.goto(url, {waitUntil: 'load'});
   return game;
 }
 
@@ -77,7 +90,9 @@ export async function wait_for_line(game, test, seconds = 60) {
     const found = game.lines.find(test);
     if (found !== undefined) return found;
     if (game.errors.length) throw new Error(`page error: ${game.errors.join(' | ')}`);
-    if (Date.now() > end) throw new Error(`no such console line within ${seconds} s; last lines:\n${game.lines.slice(-8).join('\n')}`);
+    if (Date.now() > end)
+      throw new Error(
+          `no such console line within ${seconds} s; last lines:\n${game.lines.slice(-8).join('\n')}`);
     await new Promise((done) => setTimeout(done, 50));
   }
 }
@@ -85,7 +100,8 @@ export async function wait_for_line(game, test, seconds = 60) {
 // The run's exit status; a status other than 0 fails with the game's last lines.
 export async function wait_for_exit(game, seconds = 120) {
   await wait_for_line(game, (line) => /^skyduo: exit \d+$/.test(line), seconds);
-  if (game.exits[0] !== 0) throw new Error(`exit status ${game.exits[0]}:\n${game.lines.slice(-6).join('\n')}`);
+  if (game.exits[0] !== 0)
+    throw new Error(`exit status ${game.exits[0]}:\n${game.lines.slice(-6).join('\n')}`);
   return game.exits[0];
 }
 
@@ -98,14 +114,15 @@ export function json_lines(game) {
 // JSON lines they printed.
 export async function run_lines(game, text) {
   const result = await game.page.evaluate((lines) => Module.skyduoRun(lines), text);
-  if (result.status !== 0) throw new Error(`lines ended with status ${result.status}: ${text}\n${game.lines.slice(-5).join('\n')}`);
+  if (result.status !== 0)
+    throw new Error(`lines ended with status ${result.status}: ${text}\n${game.lines.slice(-5).join('\n')}`);
   return result.lines.filter((line) => line.startsWith('{')).map((line) => JSON.parse(line));
 }
 
 // Waits until the game has started (main ran, first frame drawn).
 export async function wait_for_start(game, seconds = 60) {
-  await game.page.waitForFunction(() => window.Module && Module.skyduoFirstFrame !== undefined,
-                                  { timeout: seconds * 1000, polling: 50 });
+  await game.page.waitForFunction(
+      () => window.Module && Module.skyduoFirstFrame !== undefined, {timeout: seconds * 1000, polling: 50});
 }
 
 // A deterministic run: fixed frame times, fixed random numbers, no ads, a local network.
@@ -130,10 +147,13 @@ export function scale_and_compare(page, shot, reference) {
       const context = canvas.getContext('2d');
       context.imageSmoothingQuality = 'high';
       context.drawImage(image, 0, 0, 270, 480);
-      return { data: context.getImageData(0, 0, 270, 480).data, png: canvas.toDataURL('image/png').split(',')[1] };
+      return {
+        data: context.getImageData(0, 0, 270, 480).data,
+        png: canvas.toDataURL('image/png').split(',')[1]
+      };
     };
     const shot = await pixels_of(shot_png);
-    if (!reference_png) return { png: shot.png };
+    if (!reference_png) return {png: shot.png};
     const reference = (await pixels_of(reference_png)).data;
     const mean = [0, 0, 0];
     let far = 0;
@@ -147,6 +167,6 @@ export function scale_and_compare(page, shot, reference) {
       if (largest > far_step) ++far;
     }
     const count = reference.length / 4;
-    return { png: shot.png, mean: mean.map((m) => m / count), far_share: far / count };
+    return {png: shot.png, mean: mean.map((m) => m / count), far_share: far / count};
   }, shot, reference, k_far_step);
 }

@@ -1,15 +1,16 @@
 // The preference store in the browser: a purchase and the settings survive a reload of the page and a
 // restart of the browser on the same profile (IndexedDB under the browser's own profile folder).
-import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { start_server, launch, open_game, wait_for_start, run_lines, scratch_profile, k_fixed } from './browser.mjs';
+import {test} from 'node:test';
+
+import {k_fixed, launch, open_game, run_lines, scratch_profile, start_server, wait_for_start} from './browser.mjs';
 
 const k_buy_and_set = [
-  'pref jems_value 100', 'wait 4.5',
-  'press SettinButton', 'frames 2', 'press SoundUIManager.MusicButton', 'press SoundUIManager.VibrateButton',
-  'press SoundUIManager.CloseButton', 'frames 2',
-  'press ShopButton', 'frames 2', 'press BallsShopScript.Ball_01', 'wait 1.5',
-  'press ShopButtonScript.CloseButton', 'frames 2', 'dump'].join('\n');
+  'pref jems_value 100', 'wait 4.5', 'press SettinButton', 'frames 2', 'press SoundUIManager.MusicButton',
+  'press SoundUIManager.VibrateButton', 'press SoundUIManager.CloseButton', 'frames 2', 'press ShopButton',
+  'wait 0.2', 'press BallsShopScript.Ball_01', 'wait 1.5', 'press ShopButtonScript.CloseButton', 'frames 2',
+  'dump'
+].join('\n');
 
 function assert_kept(prefs, when) {
   assert.equal(prefs.jems_value, 40, `${when}: 60 gems paid for the ball`);
@@ -24,7 +25,7 @@ async function stored_prefs(browser, url) {
   await wait_for_start(game);
   const [dump] = await run_lines(game, 'frames 2\ndump');
   assert.deepEqual(game.errors, []);
-  return { game, prefs: dump.prefs };
+  return {game, prefs: dump.prefs};
 }
 
 test('a purchase and the settings survive a reload and a browser restart', async () => {
@@ -39,7 +40,7 @@ test('a purchase and the settings survive a reload and a browser restart', async
     assert_kept(bought.prefs, 'in the first visit');
     await game.page.evaluate(() => Module.skyduoStoreSaved());
 
-    await game.page.reload({ waitUntil: 'load' });
+    await game.page.reload({waitUntil: 'load'});
     game.lines.length = 0;
     await wait_for_start(game);
     const [reloaded] = await run_lines(game, 'frames 2\ndump');
@@ -61,7 +62,7 @@ test('a fresh profile starts with an empty store', async () => {
   const profile = scratch_profile();
   const browser = await launch(profile.dir);
   try {
-    const { prefs } = await stored_prefs(browser, `${server.url}index.html?driven&${k_fixed}`);
+    const {prefs} = await stored_prefs(browser, `${server.url}index.html?driven&${k_fixed}`);
     assert.equal(prefs.ball_01_purchased, null);
     assert.equal(prefs.jems_value, null);
   } finally {

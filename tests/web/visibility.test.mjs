@@ -2,14 +2,16 @@
 // browser sets it when its tab goes out of sight (document.hidden and the visibilitychange event);
 // the frames keep running here, so what stands still is the game's own pause, not a stopped loop.
 // A really hidden tab in this browser stops its animation frames altogether; that is checked too.
-import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { in_browser, open_game, wait_for_start, run_lines, k_fixed } from './browser.mjs';
+import {test} from 'node:test';
+
+import {in_browser, k_fixed, open_game, run_lines, wait_for_start} from './browser.mjs';
 
 async function set_hidden(page, hidden) {
   await page.evaluate((value) => {
-    Object.defineProperty(document, 'hidden', { configurable: true, get: () => value });
-    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (value ? 'hidden' : 'visible') });
+    Object.defineProperty(document, 'hidden', {configurable: true, get: () => value});
+    Object.defineProperty(
+        document, 'visibilityState', {configurable: true, get: () => (value ? 'hidden' : 'visible')});
     document.dispatchEvent(new Event('visibilitychange'));
     if (!value) {
       // The browser's own answers again.
@@ -22,10 +24,11 @@ async function set_hidden(page, hidden) {
 const rig_z = (dump) => dump.player.rig[2];
 
 test('hiding the page pauses game time and showing it resumes', async () => {
-  await in_browser(async ({ browser, url }) => {
+  await in_browser(async ({browser, url}) => {
     const game = await open_game(browser, `${url}index.html?driven&${k_fixed}`);
     await wait_for_start(game);
-    const [running] = await run_lines(game, 'wait 4.5\npress Start_Button\nwait 1.2\nkey down A\nframes 30\ndump');
+    const [running] =
+        await run_lines(game, 'wait 4.5\npress Start_Button\nwait 1.2\nkey down A\nframes 30\ndump');
     await set_hidden(game.page, true);
     // The frame that reads the event still runs; the pause holds from the next one on.
     const [paused] = await run_lines(game, 'frames 1\ndump');
