@@ -1,6 +1,7 @@
 // The browser build's figures for the README's table, each the median of RUNS runs (default 3), in
 // Debian's headless Chromium on software WebGL2 (SwiftShader) in a 540 x 960 phone viewport:
-// - download: index.js, index.wasm and index.data gzipped (level 9), as a server would send them;
+// - download: index.js, index.wasm, index.data and the bold font gzipped (level 9), as a server would
+//   send them;
 // - first frame, milliseconds after navigation from 127.0.0.1: cold (a fresh profile, nothing cached or
 //   compiled) and warm (a reload: the browser's cache answers after asking again);
 // - a run of level 55 steered by the autopilot (scenario level55_run), ten seconds at the browser's own
@@ -19,11 +20,11 @@ const runs = Number(process.env.RUNS || 3);
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor((values.length - 1) / 2)];
 
 function download() {
-  const sizes = ['index.js', 'index.wasm', 'index.data'].map(
+  const sizes = ['index.js', 'index.wasm', 'index.data', 'fonts/Comfortaa-Bold.ttf'].map(
       (name) => gzipSync(readFileSync(join(build_dir, name)), {level: 9}).length);
   const mb = (bytes) => (bytes / 1e6).toFixed(2);
   console.log(`download gzipped: ${mb(sizes.reduce((a, b) => a + b))} MB (js ${mb(sizes[0])}, wasm ${
-      mb(sizes[1])}, data ${mb(sizes[2])})`);
+      mb(sizes[1])}, data ${mb(sizes[2])}, font ${mb(sizes[3])})`);
 }
 
 async function first_frames(url) {
