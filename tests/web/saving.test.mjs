@@ -7,7 +7,7 @@ import {test} from 'node:test';
 
 import {in_browser, k_fixed, open_game, run_lines, wait_for_line, wait_for_start} from './browser.mjs';
 
-const buy = (ball) => ['press ShopButton', 'frames 2', `press BallsShopScript.${ball}`, 'wait 1.5',
+const buy = (ball) => ['press ShopButton', 'wait 0.2', `press BallsShopScript.${ball}`, 'wait 1.5',
                        'press ShopButtonScript.CloseButton', 'frames 2', 'dump']
                           .join('\n');
 

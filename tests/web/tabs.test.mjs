@@ -9,7 +9,7 @@ import {test} from 'node:test';
 import {k_fixed, launch, open_game, run_lines, scratch_profile, start_server, wait_for_start} from './browser.mjs';
 
 // Buys a ball in the shop from the start screen and leaves the shop; the dump after.
-const buy = (ball) => ['press ShopButton', 'frames 2', `press BallsShopScript.${ball}`, 'wait 1.5',
+const buy = (ball) => ['press ShopButton', 'wait 0.2', `press BallsShopScript.${ball}`, 'wait 1.5',
                        'press ShopButtonScript.CloseButton', 'frames 2', 'dump']
                           .join('\n');
 
