@@ -1,6 +1,8 @@
 // Serves a folder (the browser build) over HTTP with the types browsers insist on (application/wasm
 // for the module's streaming compile). Only files inside the folder are served. Browsers keep what they
-// fetched and ask again each time (no-cache with Last-Modified), so a rebuilt page is never stale.
+// fetched and ask again each time (no-cache with an ETag of the file's size and its modification time to
+// the nanosecond: a Last-Modified date counts whole seconds, and a file rebuilt within the second it was
+// first served would then be answered as unchanged), so a rebuilt page is never stale.
 //   node app/web/serve.mjs DIR [HOST] [PORT]     (defaults 127.0.0.1 and 8080; port 0 picks a free one)
 // As a module: `serve(dir, host, port)` resolves to the listening server.
 import {readFile, stat} from 'node:fs/promises';
@@ -38,15 +40,14 @@ export function serve(dir, host = '127.0.0.1', port = 8080) {
     if (file !== root && !file.startsWith(root + sep))
       return reply(403, 'text/plain', 'outside the folder\n');
     try {
-      const info = await stat(file);
+      const info = await stat(file, {bigint: true});
       if (!info.isFile()) return reply(404, 'text/plain', 'not found\n');
       const type = k_types[extname(file)] || 'application/octet-stream';
-      const modified = new Date(Math.floor(info.mtimeMs / 1000) * 1000);
-      const since = Date.parse(request.headers['if-modified-since'] || '');
-      if (!Number.isNaN(since) && since >= modified.getTime()) return reply(304, type, undefined);
+      const tag = `"${info.size.toString(16)}-${info.mtimeNs.toString(16)}"`;
+      if (request.headers['if-none-match'] === tag) return reply(304, type, undefined, {'ETag': tag});
       // The length lets the page's loading bar show bytes received of the whole.
       const body = await readFile(file);
-      reply(200, type, body, {'Last-Modified': modified.toUTCString(), 'Content-Length': body.length});
+      reply(200, type, body, {'ETag': tag, 'Content-Length': body.length});
     } catch {
       reply(404, 'text/plain', 'not found\n');
     }
