@@ -135,3 +135,21 @@ test(
         assert.deepEqual([...a.errors, ...b.errors, ...d.errors], []);
       });
     });
+
+test('a second tab starts by itself once the first is closed, with the first tab\'s progress', async () => {
+  await with_browser(async (session) => {
+    const a = await open_game(session.browser, session.url);
+    await wait_for_start(a);
+    await run_lines(a, 'pref jems_value 90\nframes 2');
+    await a.page.evaluate(() => Module.skyduoStoreSaved());
+    const b = await open_game(session.browser, session.url);
+    await b.page.waitForSelector('#elsewhere:not([hidden])', {timeout: 30000});
+
+    await a.page.close();
+    await wait_for_start(b);
+    assert.equal(await b.page.evaluate(() => document.getElementById('elsewhere').hidden), true);
+    const [dump] = await run_lines(b, 'frames 2\ndump');
+    assert.equal(dump.prefs.jems_value, 90, 'the closed tab\'s last change plays on');
+    assert.deepEqual([...a.errors, ...b.errors], []);
+  });
+});

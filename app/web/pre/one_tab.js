@@ -6,7 +6,9 @@
 // writes its last change, stops writing and shows the same screen, and only then loads the store. A
 // first tab that does not answer within three seconds (the browser froze it in the background, after
 // its last write on hiding) has the lock taken from it. PLAY HERE on a tab whose game was running starts
-// the page afresh, which reads the store as the other tab left it.
+// the page afresh, which reads the store as the other tab left it. A second tab also waits in the lock's
+// queue: when the first tab is closed (or a page of it still closing held the lock a moment longer), the
+// lock comes to the second, which then starts by itself as a first tab would.
 // `Module.skyduoTabHeld` resolves once this tab holds the store. A browser without Web Locks (a page
 // served without https off this machine) plays without the guard.
 (() => {
@@ -49,9 +51,28 @@
     });
   }
 
-  function take_over() {
+  // Queued behind the tab that holds the lock, until that tab is closed or PLAY HERE takes over.
+  let queued = null;
+  function wait_for_the_other_to_close() {
+    queued = new AbortController();
+    request({signal: queued.signal}).then((held) => {
+      queued = null;
+      if (!held) return;
+      hide_elsewhere();
+      held_once();
+    });
+  }
+
+  function hide_elsewhere() {
     elsewhere.hidden = true;
     screen.classList.remove('elsewhere');
+  }
+
+  function take_over() {
+    if (queued) queued.abort();
+    hide_elsewhere();
+    // The queue may have granted the lock a moment before the press.
+    if (holding) return Promise.resolve(true);
     if (channel) channel.postMessage('hand-over');
     const waiting = new AbortController();
     const timer = setTimeout(() => waiting.abort(), k_answer_ms);
@@ -106,6 +127,10 @@
     sessionStorage.removeItem(k_take_over);
     take_over().then(held_once);
   } else {
-    request({ifAvailable: true}).then((held) => (held ? held_once() : show_elsewhere()));
+    request({ifAvailable: true}).then((held) => {
+      if (held) return held_once();
+      show_elsewhere();
+      wait_for_the_other_to_close();
+    });
   }
 })();
