@@ -220,8 +220,8 @@ void build_goal_card(World& world, GameObject& page, std::vector<ShopGoalItem> i
              .bold = false,
              .align = TextAlign::left});
   Text& title =
-      add_label(world, card, card.name() + "Title", placed({0.0f, 0.5f}, {600.0f, 60.0f}, {460.0f, -28.0f}),
-                {.font_size = 48.0f, .align = TextAlign::left});
+      add_label(world, card, card.name() + "Title", placed({0.0f, 0.5f}, {380.0f, 60.0f}, {350.0f, -28.0f}),
+                {.font_size = 40.0f, .align = TextAlign::left});
   GameObject& progress = ui_node(world, card, card.name() + "Progress", fill_parent());
   GameObject& bar =
       ui_node(world, progress, card.name() + "Bar", placed({0.0f, 0.5f}, {520.0f, 34.0f}, {420.0f, 32.0f}));
@@ -232,7 +232,8 @@ void build_goal_card(World& world, GameObject& page, std::vector<ShopGoalItem> i
                           {.font_size = 46.0f, .align = TextAlign::left});
   GameObject& words = ui_node(world, progress, card.name() + "Status",
                               placed({1.0f, 0.5f}, {330.0f, 56.0f}, {-190.0f, -28.0f}));
-  Text& status = words.add<Text>(TextDesc{.font_size = 40.0f, .align = TextAlign::right});
+  // The title and the status share the top line: their boxes meet, never cross, for the longest name.
+  Text& status = words.add<Text>(TextDesc{.font_size = 34.0f, .align = TextAlign::right});
   Animator& beat = words.add<Animator>(AnimatorDesc{
       .clips = {{.kind = ClipKind::pulse, .parameter = "ready", .seconds = 0.8f, .amount = 0.08f}}});
   card.add<ShopGoal>(ShopGoalDesc{.items = std::move(items),
