@@ -9,8 +9,9 @@ namespace {
 
 constexpr const char* k_variable = "LP_NUM_THREADS";
 
-// Whether the variable was set by the game rather than by whoever started it.
-bool g_chosen_here = false;
+// The value the game set, empty until it sets one: the variable holds the game's choice only while it
+// still reads that (whoever started the game, or a later caller, may have set it since).
+std::string g_value_set;
 
 int machine_cores() {
   return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
@@ -24,7 +25,8 @@ int default_raster_threads(int cores) {
 
 void choose_raster_threads() {
   if (std::getenv(k_variable)) return;
-  g_chosen_here = setenv(k_variable, std::to_string(default_raster_threads(machine_cores())).c_str(), 0) == 0;
+  const std::string value = std::to_string(default_raster_threads(machine_cores()));
+  if (setenv(k_variable, value.c_str(), 0) == 0) g_value_set = value;
 }
 
 std::string raster_threads_note(const std::string& renderer) {
@@ -32,8 +34,8 @@ std::string raster_threads_note(const std::string& renderer) {
   if (renderer.find("llvmpipe") == std::string::npos || !value) return "";
   return std::string("renderer: the software rasterizer draws with ") + value + " threads (" + k_variable +
          ", " +
-         (g_chosen_here ? "the game's default for " + std::to_string(machine_cores()) + " cores"
-                        : "as the environment sets it") +
+         (g_value_set == value ? "the game's default for " + std::to_string(machine_cores()) + " cores"
+                               : "as the environment sets it") +
          ")";
 }
 
