@@ -131,6 +131,7 @@ struct Renderer::Gl {
   std::optional<FrameStats> stats;
 
   Program flat_program, sky_program, sky_clear_program, sprite_program, ui_program, ui_solid_program;
+  Program stretch_program;
   GLuint linear_sampler = 0, nearest_sampler = 0;
   std::array<Program, 5> glossy_programs;  // by skin pattern
 
@@ -144,7 +145,9 @@ struct Renderer::Gl {
   GLuint sky_vao = 0;
   GLuint atlas = 0, white = 0, clouds = 0;
   // The 3D scene's own target, multisampled or scaled; resolved into the window before the UI is drawn.
-  GLuint scene_fbo = 0, scene_color = 0, scene_depth = 0;
+  // Multisampled, its colour is a renderbuffer that a blit resolves; scaled, a texture that a draw
+  // stretches over the window, so that the stretch runs on every rasterizer thread.
+  GLuint scene_fbo = 0, scene_color = 0, scene_texture = 0, scene_depth = 0;
   glm::ivec2 scene_size{0};
   GLsizei scene_samples = 0;
   float scene_scale = 1.0f;      // of the surface's width and height
@@ -154,6 +157,7 @@ struct Renderer::Gl {
   // paint on other threads.
   enum class SceneSetup { pending, ready, failed } scene_setup = SceneSetup::pending;
   std::future<std::vector<uint8_t>> atlas_pixels, cloud_density;
+  std::string gpu;  // the driver's own name, beneath a browser's too
   // A rasterizer that runs on the CPU's threads (Mesa's llvmpipe and softpipe, SwiftShader).
   bool software = false;
 
@@ -253,6 +257,7 @@ struct Renderer::Gl {
   void draw_glossy_and_transparent();
   void draw_effects();
   void resolve_scene(glm::ivec2 size, glm::ivec2 drawable);
+  void stretch_scene();
   void draw_ui();
   void use_sprite_state();
   // Draws the items lit by one of the two mesh programs; `any` draws every item, switching as needed.

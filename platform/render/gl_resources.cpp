@@ -5,6 +5,10 @@
 #include <utility>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5_webgl.h>
+#endif
+
 #include "base/background_work.h"
 #include "base/log.h"
 #include "platform/render/gl_renderer.h"
@@ -27,6 +31,18 @@ GLuint make_texture(int width, int height, const uint8_t* rgba) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   return texture;
+}
+
+// The driver's own name. A browser calls every renderer "WebKit WebGL" and names the one beneath (a GPU,
+// or SwiftShader drawing on the CPU) only through an extension, where it names it at all.
+std::string renderer_name() {
+#ifdef __EMSCRIPTEN__
+  constexpr GLenum k_unmasked_renderer = 0x9246;  // UNMASKED_RENDERER_WEBGL
+  if (emscripten_webgl_enable_extension(emscripten_webgl_get_current_context(), "WEBGL_debug_renderer_info"))
+    if (const GLubyte* unmasked = glGetString(k_unmasked_renderer))
+      return reinterpret_cast<const char*>(unmasked);
+#endif
+  return reinterpret_cast<const char*>(glGetString(GL_RENDERER));
 }
 
 void float_attribute(GLuint index, GLint size, GLsizei stride, size_t offset) {
@@ -88,7 +104,7 @@ Renderer::Gl::Gl(Window& w, RendererSettings s) : window(w), settings(s) {
 }
 
 bool Renderer::Gl::init(std::string& error) {
-  const std::string gpu = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  gpu = renderer_name();
   software = gpu.find("llvmpipe") != std::string::npos || gpu.find("softpipe") != std::string::npos ||
              gpu.find("SwiftShader") != std::string::npos;
   atlas_pixels = std::async(background_launch(), gl::build_atlas);
@@ -201,6 +217,8 @@ bool Renderer::Gl::make_scene_resources(std::string& error) {
   if (!sky_clear_program.id) return false;
   sprite_program = make_program(gl::k_sprite_vertex, gl::k_sprite_fragment, error);
   if (!sprite_program.id) return false;
+  stretch_program = make_program(gl::k_stretch_vertex, gl::k_stretch_fragment, error);
+  if (!stretch_program.id) return false;
 
   atlas = make_texture(gl::k_atlas_width, gl::k_atlas_height, atlas_pixels.get().data());
   glGenTextures(1, &clouds);
@@ -228,8 +246,8 @@ Renderer::Gl::~Gl() {
   const std::array<GLuint, 4> arrays{mesh_vao, sprite_vao, ui_vao, sky_vao};
   glDeleteVertexArrays(static_cast<GLsizei>(arrays.size()), arrays.data());
   drop_scene_target();
-  for (const Program* p :
-       {&flat_program, &sky_program, &sky_clear_program, &sprite_program, &ui_program, &ui_solid_program})
+  for (const Program* p : {&flat_program, &sky_program, &sky_clear_program, &sprite_program, &stretch_program,
+                           &ui_program, &ui_solid_program})
     glDeleteProgram(p->id);
   const std::array<GLuint, 2> samplers{linear_sampler, nearest_sampler};
   glDeleteSamplers(static_cast<GLsizei>(samplers.size()), samplers.data());
@@ -240,7 +258,8 @@ void Renderer::Gl::drop_scene_target() {
   if (scene_fbo) glDeleteFramebuffers(1, &scene_fbo);
   const std::array<GLuint, 2> buffers{scene_color, scene_depth};
   glDeleteRenderbuffers(static_cast<GLsizei>(buffers.size()), buffers.data());
-  scene_fbo = scene_color = scene_depth = 0;
+  if (scene_texture) glDeleteTextures(1, &scene_texture);
+  scene_fbo = scene_color = scene_texture = scene_depth = 0;
   scene_size = glm::ivec2(0);
   scene_samples = 0;
 }
@@ -294,16 +313,23 @@ void Renderer::Gl::make_scene_target(glm::ivec2 size, GLsizei samples) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE,
                                         &alpha_bits);
-  glGenRenderbuffers(1, &scene_color);
-  glBindRenderbuffer(GL_RENDERBUFFER, scene_color);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, alpha_bits > 0 ? GL_RGBA8 : GL_RGB8, size.x,
-                                   size.y);
+  const GLenum format = alpha_bits > 0 ? GL_RGBA8 : GL_RGB8;
+  glGenFramebuffers(1, &scene_fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, scene_fbo);
+  if (samples > 0) {
+    glGenRenderbuffers(1, &scene_color);
+    glBindRenderbuffer(GL_RENDERBUFFER, scene_color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, size.x, size.y);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scene_color);
+  } else {
+    glGenTextures(1, &scene_texture);
+    glBindTexture(GL_TEXTURE_2D, scene_texture);
+    glTexStorage2D(GL_TEXTURE_2D, 1, format, size.x, size.y);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scene_texture, 0);
+  }
   glGenRenderbuffers(1, &scene_depth);
   glBindRenderbuffer(GL_RENDERBUFFER, scene_depth);
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT16, size.x, size.y);
-  glGenFramebuffers(1, &scene_fbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, scene_fbo);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scene_color);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scene_depth);
   scene_size = size;
   scene_samples = samples;

@@ -231,6 +231,24 @@ void main() {
 }
 )";
 
+// The scaled 3D scene stretched over the whole window: one triangle that covers it, smoothed.
+const char* const k_stretch_vertex = R"(#version 300 es
+out highp vec2 v_uv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID & 1) * 4) - 1.0, float((gl_VertexID & 2) * 2) - 1.0);
+  v_uv = p * 0.5 + 0.5;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* const k_stretch_fragment = R"(#version 300 es
+precision mediump float;
+in highp vec2 v_uv;
+uniform sampler2D u_texture;
+out vec4 o_color;
+void main() { o_color = texture(u_texture, v_uv); }
+)";
+
 const char* const k_ui_vertex = R"(#version 300 es
 layout(location = 0) in vec2 a_position;  // window pixels, origin top left
 layout(location = 1) in vec2 a_uv;

@@ -16,6 +16,8 @@ extern const char* const k_sky_fragment;
 extern const char* const k_sky_clear_fragment;  // the gradient alone, for rows no cloud reaches
 extern const char* const k_sprite_vertex;
 extern const char* const k_sprite_fragment;
+extern const char* const k_stretch_vertex;
+extern const char* const k_stretch_fragment;
 extern const char* const k_ui_vertex;
 extern const char* const k_ui_fragment;
 extern const char* const k_ui_solid_fragment;

@@ -203,13 +203,33 @@ void Renderer::Gl::use_sprite_state() {
 void Renderer::Gl::resolve_scene(glm::ivec2 size, glm::ivec2 drawable) {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, drawable.x, drawable.y, GL_COLOR_BUFFER_BIT,
-                    size == drawable ? GL_NEAREST : GL_LINEAR);
+  glViewport(0, 0, drawable.x, drawable.y);
+  if (scene_texture) {
+    stretch_scene();
+  } else {
+    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, drawable.x, drawable.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
   // Nothing of the target is needed after the resolve; saying so spares a tiled GPU writing it back.
   const std::array<GLenum, 2> spent{GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT};
   glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLsizei>(spent.size()), spent.data());
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, drawable.x, drawable.y);
+}
+
+// A draw rather than a scaling blit: a software rasterizer (SwiftShader) filters a blit's every pixel on
+// one thread, but shares a draw's pixels among all of its threads.
+void Renderer::Gl::stretch_scene() {
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glUseProgram(stretch_program.id);
+  glBindVertexArray(sky_vao);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, scene_texture);
+  glBindSampler(0, linear_sampler);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindSampler(0, 0);
+  ++draw_calls;
+  ++triangles;
 }
 
 void Renderer::Gl::draw_ui() {
@@ -278,9 +298,8 @@ void Renderer::Gl::draw_sprites(const Range& range) {
 std::unique_ptr<Renderer> Renderer::create(Window& window, RendererSettings settings, std::string& error) {
   auto gl = std::make_unique<Gl>(window, settings);
   if (!gl->init(error)) return nullptr;
-  const std::string name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  log_debug("renderer: " + name + ", " + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
-  if (const std::string note = raster_threads_note(name); !note.empty()) log_debug(note);
+  log_debug("renderer: " + gl->gpu + ", " + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+  if (const std::string note = raster_threads_note(gl->gpu); !note.empty()) log_debug(note);
   return std::unique_ptr<Renderer>(new Renderer(std::move(gl)));
 }
 
