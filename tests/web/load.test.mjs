@@ -1,6 +1,7 @@
 // The page loads in a phone's viewport at device pixel ratio 1 and 2, with no console or page error,
-// draws into a canvas of the viewport's size times the ratio, reaches the start screen, and follows a
-// change of the viewport's size. An address the game refuses shows why on the page.
+// draws into a canvas of the viewport's size times the ratio, reaches the start screen (knowing the
+// browser's software rasterizer for one), and follows a change of the viewport's size. An address the game
+// refuses shows why on the page.
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
@@ -15,6 +16,10 @@ for (const dpr of [1, 2]) {
       const [start] = json_lines(game);
       assert.equal(start.panels.Start_Panle, true);
       assert.equal(start.panels.LoadingScreen, false);
+      // SwiftShader draws on the CPU behind the browser's "WebKit WebGL": the renderer still knows it for
+      // a software rasterizer, and draws the scene one sample a pixel rather than multisampled.
+      assert.ok(start.log.some((line) => /renderer: .*SwiftShader/.test(line)), start.log.join('\n'));
+      assert.ok(start.log.some((line) => /a software rasterizer; one sample a pixel/.test(line)));
       const canvas = await game.page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
       assert.deepEqual(canvas, [k_phone.width * dpr, k_phone.height * dpr]);
       const first = await game.page.evaluate(() => Module.skyduoFirstFrame);
