@@ -8,8 +8,12 @@ namespace {
 
 // Each step draws about a quarter fewer pixels than the one above it.
 constexpr std::array<float, 9> k_steps{1.0f, 0.87f, 0.75f, 0.66f, 0.58f, 0.5f, 0.43f, 0.37f, 0.3f};
-constexpr double k_slow = 1.2;   // a window averaging this many periods is too slow
-constexpr double k_calm = 1.08;  // and one within this many is calm
+// A window averaging this many periods is too slow: about one frame in ten missed the display's refresh
+// (54 frames a second), so a scale that holds only 50 or 55 a second is not kept.
+constexpr double k_slow = 1.1;
+// And one within this many is calm: all but on time, so a step up is tried only from a scale that holds
+// the display's rate.
+constexpr double k_calm = 1.03;
 constexpr double k_stall = 0.25;
 
 }  // namespace

@@ -24,6 +24,23 @@ TEST(DynamicResolution, SlowFramesStepDownToTheFloorAndNoFurther) {
   EXPECT_EQ(run(scale, 40 * DynamicResolution::k_window, 1.6), 0.5f);
 }
 
+// Frames at the display's rate but for one in `every`, which misses its refresh (two periods).
+float run_missing(DynamicResolution& scale, int frames, int every) {
+  float last = scale.scale();
+  for (int i = 1; i <= frames; ++i) last = scale.frame((i % every == 0 ? 2.0 : 1.0) * k_period);
+  return last;
+}
+
+TEST(DynamicResolution, AScaleIsKeptOnlyWhereItHoldsTheDisplaysRate) {
+  DynamicResolution scale;
+  // One frame in six late (about 51 frames a second) is too slow.
+  EXPECT_LT(run_missing(scale, 2 * DynamicResolution::k_window, 6), 1.0f);
+  const float low = scale.scale();
+  // One in twenty late (57 a second) is not slow, and not calm enough to try a step up.
+  EXPECT_EQ(run_missing(scale, 10 * DynamicResolution::k_first_wait, 20), low);
+  EXPECT_GT(run(scale, DynamicResolution::k_first_wait, 1.0), low) << "frames on time try one";
+}
+
 TEST(DynamicResolution, ACalmSpellTriesAStepUpAndAFailedTryWaitsTwiceAsLong) {
   DynamicResolution scale;
   run(scale, 3 * DynamicResolution::k_window, 2.0);
