@@ -20,7 +20,6 @@ constexpr const char* k_class = "GameOverScript";
 // the level, a hint and the retry.
 constexpr float k_card_height = 980.0f;
 constexpr float k_card_height_alone = 710.0f;
-constexpr float k_shadow_margin = 90.0f;
 constexpr float k_hint_y = 400.0f;
 constexpr float k_spin_degrees_per_second = 300.0f;
 // The retry's height from the card's bottom.
@@ -76,7 +75,7 @@ void fit_card_to_offer(GameObject& covered, GameObject& card, GameObject& offer)
                                                     rect->size.y = height;
                                                   if (parts.shadow)
                                                     if (auto* rect = parts.shadow->get<RectTransform>())
-                                                      rect->size.y = height + k_shadow_margin;
+                                                      rect->size.y = height + k_card_shadow_grow;
                                                   if (parts.hint) parts.hint->set_active(!offered);
                                                 }}}});
 }

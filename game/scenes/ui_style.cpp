@@ -218,8 +218,8 @@ void add_backdrop(GameObject& object) {
 
 GameObject& add_card(World& world, GameObject& parent, std::string name, RectDesc rect, glm::vec4 color) {
   RectDesc shadow = rect;
-  shadow.size += glm::vec2(90.0f);
-  shadow.offset += glm::vec2(0.0f, 40.0f);
+  shadow.size += glm::vec2(k_card_shadow_grow);
+  shadow.offset += glm::vec2(0.0f, k_card_shadow_drop);
   ui_node(world, parent, name + "Shadow", shadow)
       .add<Image>(ImageDesc{.color = {0.08f, 0.04f, 0.25f, 0.4f},
                             .sprite = ui_sprite(SpriteKind::soft_shadow),

@@ -89,6 +89,9 @@ std::function<void()> bind_operation_on(GameObject& object, void (T::*operation)
 
 // A full-screen dimmed layer that keeps taps from reaching what lies behind it.
 void add_backdrop(GameObject& object);
+// The soft shadow under a card ("<card>Shadow") is larger than the card by this each way, and lower.
+inline constexpr float k_card_shadow_grow = 90.0f;
+inline constexpr float k_card_shadow_drop = 40.0f;
 // A card in a band colour with a soft shadow; it pops in every time it is shown.
 GameObject& add_card(World& world, GameObject& parent, std::string name, RectDesc rect,
                      glm::vec4 color = k_band_violet);
