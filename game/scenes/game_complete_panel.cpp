@@ -25,16 +25,14 @@ constexpr float k_card_top = 250.0f;
 constexpr glm::vec2 k_balance_from_plate{365.0f, -830.0f};
 constexpr int k_flying_gems = 6;
 constexpr glm::vec2 k_offer_size{680.0f, 220.0f};
-// The rows of the gems won and of the doubling offer, which the next-level button takes once the offer is
-// gone, from the card's top edge.
-constexpr float k_plate_row = 690.0f;
-constexpr glm::vec2 k_plate_size{520.0f, 160.0f};
+// The doubling offer's row, which the next-level button takes once the offer is gone, from the card's top.
 constexpr float k_offer_row = 905.0f;
 constexpr glm::vec2 k_next_size{620.0f, 210.0f};
-// Without the offer the card ends this far under the lowest thing it shows.
+// Without the offer the card ends this far under the next-level button's row.
 constexpr float k_card_bottom_margin = 80.0f;
-// How fast the card closes up or opens out, in reference pixels a second: a fifth of a second at most.
-constexpr float k_fit_speed = 2000.0f;
+constexpr float k_card_height_without_offer = k_offer_row + k_next_size.y * 0.5f + k_card_bottom_margin;
+// How fast the card closes up, in reference pixels a second: it takes a sixth of a second.
+constexpr float k_fit_speed = (k_card_size.y - k_card_height_without_offer) * 6.0f;
 
 struct Praise {
   const char* caption;
@@ -114,7 +112,7 @@ struct GemPlate {
 
 // The gems won, on a plate that pulses while they count into the balance, and the gems that fly off it.
 GemPlate build_gem_plate(World& world, GameObject& card) {
-  GameObject& plate = ui_node(world, card, "COllected_Coins", card_row(k_plate_size, k_plate_row));
+  GameObject& plate = ui_node(world, card, "COllected_Coins", card_row({520.0f, 160.0f}, 690.0f));
   Image& face = themed_plate(world, plate);
   ui_node(world, plate, "COllected_Coins_Gem", placed({0.0f, 0.5f}, {120.0f, 120.0f}, {95.0f, 0.0f}))
       .add<Image>(ImageDesc{.color = k_gem_green,
@@ -170,28 +168,22 @@ AnimatorClip count_up_feel(GameObject& next) {
           }};
 }
 
-// The card's height for what it shows: the doubling offer with its "no thanks" under it, or, once they
-// are gone, the gems won while they count in and the next-level button after.
-float card_height(const GameObject& offer, const GameObject& next) {
-  if (offer.active_self()) return k_card_size.y;
-  const float lowest =
-      next.active_self() ? k_offer_row + k_next_size.y * 0.5f : k_plate_row + k_plate_size.y * 0.5f;
-  return lowest + k_card_bottom_margin;
-}
-
-// The card, and its shadow with it, eases to the height of what it shows, its top edge staying put.
-void fit_card(GameObject& covered, GameObject& card, GameObject& offer, GameObject& next) {
+// Once the doubling offer and its "no thanks" are gone the card closes up to end under the next-level
+// button's row, where the button pops in when the gems have counted in (a second at most, mostly): one
+// smooth change, not a shrink and a grow within a second. It eases, its top edge staying put.
+void fit_card_to_offer(GameObject& covered, GameObject& card, GameObject& offer) {
   struct Parts {
-    Ref<GameObject> card, shadow, offer, next;
+    Ref<GameObject> card, shadow, offer;
   };
-  const Parts parts{&card, covered.child_named(card.name() + "Shadow"), &offer, &next};
+  const Parts parts{&card, covered.child_named(card.name() + "Shadow"), &offer};
   covered.add<Animator>(AnimatorDesc{
       .clips = {{.kind = ClipKind::custom, .step = [parts](Animator&, float dt) {
-                   if (!parts.card || !parts.offer || !parts.next) return;
+                   if (!parts.card || !parts.offer) return;
                    auto* rect = parts.card->get<RectTransform>();
+                   const float height =
+                       parts.offer->active_self() ? k_card_size.y : k_card_height_without_offer;
                    const float step = k_fit_speed * dt;
-                   rect->size.y +=
-                       std::clamp(card_height(*parts.offer, *parts.next) - rect->size.y, -step, step);
+                   rect->size.y += std::clamp(height - rect->size.y, -step, step);
                    rect->offset.y = k_card_top + rect->size.y * 0.5f;
                    if (auto* shadow = parts.shadow ? parts.shadow->get<RectTransform>() : nullptr) {
                      shadow->size.y = rect->size.y + k_card_shadow_grow;
@@ -270,7 +262,7 @@ GameCompletePanel build_game_complete_panel(World& world, const OutcomePanelDesc
             {.text = "No, thanks", .color = {1.0f, 1.0f, 1.0f, 0.85f}, .font_size = 54.0f, .bold = false});
 
   Animator& collect = plate.plate->add<Animator>(AnimatorDesc{.clips = {count_up_feel(next)}});
-  fit_card(covered, card, offer, next);
+  fit_card_to_offer(covered, card, offer);
 
   // The offer must be up first at every showing, so this goes on the panel before the panel's script.
   panel.add<TextWatchMulti>(&offer);

@@ -154,9 +154,10 @@ TEST_F(BootWiring, TheCardClosesUpRoundWhatItShowsWithOrWithoutTheOffer) {
   }
 }
 
-// The level-complete card closes up as it goes from the doubling offer with its "no thanks", declined, to
-// the gems won counting in, and then to the next-level button.
-TEST_F(BootWiring, TheLevelCompleteCardClosesUpRoundWhatItShowsAsTheOfferGoes) {
+// The level-complete card closes up round the doubling offer with its "no thanks" and, once they are
+// declined, round the next-level button; while the gems count in it already stands at that height, the
+// button's row kept for it.
+TEST_F(BootWiring, TheLevelCompleteCardClosesUpRoundWhatItShowsOnceTheOfferIsDeclined) {
   run_for(2.5);
   ads.close();
   run_for(2.0);
@@ -172,15 +173,16 @@ TEST_F(BootWiring, TheLevelCompleteCardClosesUpRoundWhatItShowsAsTheOfferGoes) {
 
   ASSERT_TRUE(press("Watch2Multiply.NoThanksButton"));
   ads.close();  // the interstitial that a decline shows when one is ready
-  run_for(0.3);
+  run_for(0.2);
   ASSERT_FALSE(world.find("nothanks_button"));
   ASSERT_FALSE(world.find("NextButton")) << "the gems still count in";
-  expect_closed_up_round_its_parts(*card);
+  const float counting = card->get<RectTransform>()->screen_rect().w;
 
   for (int second = 0; second < 10 && !world.find("NextButton"); ++second) run_for(1.0);
   ASSERT_TRUE(world.find("NextButton"));
   run_for(0.5);
   expect_closed_up_round_its_parts(*card);
+  EXPECT_FLOAT_EQ(card->get<RectTransform>()->screen_rect().w, counting) << "one change, not two";
 }
 
 }  // namespace
