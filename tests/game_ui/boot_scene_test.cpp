@@ -3,6 +3,7 @@
 // screen's environment in the stored level's band.
 #include "game/scenes/boot_scene.h"
 
+#include <algorithm>
 #include <string>
 
 #include "game/level_file/level_file.h"
@@ -339,6 +340,25 @@ TEST_F(BootSceneTest, NoButtonSitsInTheBannerStrip) {
     visit(visit, *top);
   }
   EXPECT_GE(buttons, 10);
+}
+
+// In a counted level the gem counter stands in the top corner, apart from the level badge under it.
+TEST_F(BootSceneTest, TheGemCounterStandsClearOfTheLevelBadge) {
+  prefs.set_int(k_last_played_level, 60);
+  run_for(4.5);
+  StartCanvasButtonScript::instance->Game_playing();
+  world.create({.name = "Points"});  // a counted level's gems
+  frames(2);
+  GameObject* counter = world.find("PointsCountUI");
+  ASSERT_NE(counter, nullptr);
+  GameObject* badge_object = world.find("LevelTextImage");
+  ASSERT_NE(badge_object, nullptr);
+  const glm::vec4 pill = counter->get<RectTransform>()->screen_rect();
+  const glm::vec4 badge = badge_object->get<RectTransform>()->screen_rect();
+  const float apart_x = std::max(badge.x - (pill.x + pill.z), pill.x - (badge.x + badge.z));
+  const float apart_y = std::max(badge.y - (pill.y + pill.w), pill.y - (badge.y + badge.w));
+  EXPECT_GE(std::max(apart_x, apart_y), 10.0f * canvas_scale(k_window, {1080.0f, 1920.0f}))
+      << "the pill meets the badge";
 }
 
 // Behind the start screen stands the environment of the stored level's band, in the look the first level
