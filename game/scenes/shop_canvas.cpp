@@ -391,25 +391,31 @@ Text& tab(World& world, GameObject& bar, const char* name, const char* label, fl
                     .effect_color = k_tab_outline});
 }
 
-// The 20-gem offer: gold and the video icon, like every video offer of the game, with its spinner while no
-// video is ready. Its component joins "UI" after the panels.
+// The 20-gem offer: gold and the video icon, like every video offer of the game, "+20" and a gem at its
+// right end, each in its own room; the spinner rings the video icon, inside the button, while no video is
+// ready. Its component joins "UI" after the panels.
 Button& build_offer(World& world, GameObject& shop, GameObject& ui) {
   add_label(world, shop, "ShopOfferHint", placed({0.5f, 1.0f}, {900.0f, 70.0f}, {0.0f, k_offer_hint_y}),
             {.text = "Watch a video, get 20 gems", .font_size = 46.0f, .bold = false});
+  constexpr glm::vec2 size{640.0f, 180.0f};
+  constexpr float gem = 100.0f;
+  constexpr float gem_margin = 45.0f;  // from the button's right end
   GameObject& offer =
       add_button(world, shop,
                  {.name = "GameShop20diamondButton",
-                  .rect = placed({0.5f, 1.0f}, {640.0f, 180.0f}, {0.0f, k_offer_y}),
+                  .rect = placed({0.5f, 1.0f}, size, {0.0f, k_offer_y}),
                   .color = k_gold,
                   .icon = SpriteKind::video,
                   .label = "+20",
                   .font_size = 100.0f,
+                  .trailing_room = gem + gem_margin,
                   .operation = "WatchButton20diamond",
                   .class_name = "WatchAdButtonScript",
                   .on_click = bind_operation_on(ui, &WatchAdButtonScript::WatchButton20diamond)});
-  gem_icon(world, offer, placed({1.0f, 0.5f}, {100.0f, 100.0f}, {-120.0f, -6.0f}));
-  GameObject& spinner =
-      ui_node(world, offer, "ShopLoadingImage", placed({1.0f, 0.0f}, {84.0f, 84.0f}, {-16.0f, 16.0f}));
+  gem_icon(world, offer, placed({1.0f, 0.5f}, {gem, gem}, {-gem_margin - gem * 0.5f, -6.0f}));
+  // Where add_button puts the video icon: its centre 0.62 of the height in, nudged up over the lip.
+  GameObject& spinner = ui_node(world, offer, "ShopLoadingImage",
+                                placed({0.0f, 0.5f}, glm::vec2(0.76f * size.y), {0.62f * size.y, -6.0f}));
   spinner.add<Image>(
       ImageDesc{.sprite = ui_sprite(SpriteKind::spinner), .preserve_aspect = true, .raycast_target = false});
   spinner.add<Animator>(AnimatorDesc{.clips = {{.kind = ClipKind::custom, .step = [](Animator& a, float) {

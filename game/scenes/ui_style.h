@@ -69,6 +69,7 @@ struct ButtonLook {
   SpriteKind icon = SpriteKind::play;
   std::string label{};  // empty: an icon button, the icon centred
   float font_size = 84.0f;
+  float trailing_room = 0.0f;  // kept free at the button's right end, for a picture after the label
   std::string operation{};
   std::string class_name{};
   std::function<void()> on_click{};

@@ -157,6 +157,35 @@ TEST_F(BootSceneTest, ShopOpensOverTheStartScreenAndCloses) {
   EXPECT_FALSE(shown("Shope_Canvas"));
 }
 
+bool overlap(glm::vec4 a, glm::vec4 b) {
+  return a.x < b.x + b.z && b.x < a.x + a.z && a.y < b.y + b.w && b.y < a.y + a.w;
+}
+
+// The 20-gem offer's parts each have their own room on the button: the video icon, "+20" and the gem
+// side by side, and the spinner, while no video is ready, ringing the icon inside the button.
+TEST_F(BootSceneTest, TheGemOffersPartsStandApartOnItsButton) {
+  run_for(4.5);
+  ASSERT_TRUE(tap("ShopButton"));
+  run_for(0.2);
+  const auto rect = [this](const char* name) {
+    GameObject* part = world.find(name);
+    EXPECT_NE(part, nullptr) << name;
+    return part ? part->get<RectTransform>()->screen_rect() : glm::vec4(0.0f);
+  };
+  const glm::vec4 button = rect("GameShop20diamondButton");
+  const glm::vec4 icon = rect("GameShop20diamondButtonIcon");
+  const glm::vec4 label = rect("GameShop20diamondButtonLabel");
+  const glm::vec4 gem = rect("GameShop20diamondButtonGem");
+  const glm::vec4 spinner = rect("ShopLoadingImage");
+  EXPECT_FALSE(overlap(icon, label));
+  EXPECT_FALSE(overlap(label, gem)) << "the gem touches the label";
+  EXPECT_TRUE(overlap(spinner, icon));
+  EXPECT_GE(spinner.x, button.x);
+  EXPECT_GE(spinner.y, button.y);
+  EXPECT_LE(spinner.x + spinner.z, button.x + button.z);
+  EXPECT_LE(spinner.y + spinner.w, button.y + button.w) << "the spinner inside the button";
+}
+
 // Closing the settings or the shop is at once for the rules and the automation: the panel is gone, its
 // close button cannot be pressed, and the start screen's buttons take the very next tap. Only its look
 // lingers, fading over a fifth of a second (seen here by its full-screen backdrop).
