@@ -169,8 +169,8 @@ AnimatorClip count_up_feel(GameObject& next) {
 }
 
 // Once the doubling offer and its "no thanks" are gone the card closes up to end under the next-level
-// button's row, where the button pops in when the gems have counted in (a second at most, mostly): one
-// smooth change, not a shrink and a grow within a second. It eases, its top edge staying put.
+// button's row, where the button pops in as soon as the gems have counted in, mostly within a second: one
+// change, rather than a shrink and a grow again within that second. It eases, its top edge staying put.
 void fit_card_to_offer(GameObject& covered, GameObject& card, GameObject& offer) {
   struct Parts {
     Ref<GameObject> card, shadow, offer;
