@@ -135,16 +135,6 @@ GemPlate build_gem_plate(World& world, GameObject& card) {
 }
 
 // A spinner that turns while it shows.
-GameObject& add_spinner(World& world, GameObject& parent, std::string name, RectDesc rect) {
-  GameObject& spinner = ui_node(world, parent, std::move(name), rect);
-  add_picture(spinner, k_white, ui_sprite(SpriteKind::spinner));
-  spinner.add<Animator>(AnimatorDesc{.clips = {{.kind = ClipKind::custom, .step = [](Animator& a, float) {
-                                                  a.game_object().get<Image>()->rotation_degrees =
-                                                      a.time() * 300.0f;
-                                                }}}});
-  return spinner;
-}
-
 // While the count-up runs ("collect" is 1 and the next-level button has not come yet) the plate beats and
 // gems leave it for the balance pill in a stream; once it is over the plate rests.
 AnimatorClip count_up_feel(GameObject& next) {
@@ -245,9 +235,7 @@ GameCompletePanel build_game_complete_panel(World& world, const OutcomePanelDesc
           .clips = {{.kind = ClipKind::pulse, .parameter = "idle", .seconds = 1.1f, .amount = 0.04f}}})
       .set_float("idle", 1.0f);
   // The spinner rings the button's video icon, inside the button, with the reason for the wait below.
-  GameObject& spinner = add_spinner(world, watch, "MultiLoadingImage",
-                                    placed({0.0f, 0.5f}, {0.76f * k_offer_size.y, 0.76f * k_offer_size.y},
-                                           {0.62f * k_offer_size.y, -6.0f}));
+  GameObject& spinner = add_spinner(world, watch, "MultiLoadingImage", around_button_icon(k_offer_size.y));
   add_wait_note(world, offer, "MultiWaitNote", placed({0.5f, 1.0f}, {k_offer_size.x, 50.0f}, {0.0f, 32.0f}),
                 spinner);
 

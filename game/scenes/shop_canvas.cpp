@@ -425,15 +425,7 @@ Button& build_offer(World& world, GameObject& shop, GameObject& ui) {
                   .class_name = "WatchAdButtonScript",
                   .on_click = bind_operation_on(ui, &WatchAdButtonScript::WatchButton20diamond)});
   gem_icon(world, offer, placed({1.0f, 0.5f}, {gem, gem}, {-gem_margin - gem * 0.5f, -6.0f}));
-  // Where add_button puts the video icon: its centre 0.62 of the height in, nudged up over the lip.
-  GameObject& spinner = ui_node(world, offer, "ShopLoadingImage",
-                                placed({0.0f, 0.5f}, glm::vec2(0.76f * size.y), {0.62f * size.y, -6.0f}));
-  spinner.add<Image>(
-      ImageDesc{.sprite = ui_sprite(SpriteKind::spinner), .preserve_aspect = true, .raycast_target = false});
-  spinner.add<Animator>(AnimatorDesc{.clips = {{.kind = ClipKind::custom, .step = [](Animator& a, float) {
-                                                  a.game_object().get<Image>()->rotation_degrees =
-                                                      a.time() * 300.0f;
-                                                }}}});
+  GameObject& spinner = add_spinner(world, offer, "ShopLoadingImage", around_button_icon(size.y));
   shop.add<GamShopPanle>(GamShopPanleDesc{.WatchadButton = offer.get<Button>(), .LoadingImage = &spinner});
   return *offer.get<Button>();
 }

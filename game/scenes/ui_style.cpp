@@ -170,6 +170,14 @@ TextDesc title_text(std::string text, float size, glm::vec4 outline) {
   return {.text = std::move(text), .font_size = size, .effect = TextEffect::outline, .effect_color = outline};
 }
 
+namespace {
+
+// A pill button's icon: its centre this share of the height in from the left end, nudged up over the lip.
+constexpr float k_button_icon_in = 0.62f;
+constexpr float k_button_lip = -6.0f;
+
+}  // namespace
+
 GameObject& add_button(World& world, GameObject& parent, ButtonLook look) {
   GameObject& button = ui_node(world, parent, look.name, look.rect);
   button.add<Image>(
@@ -184,7 +192,7 @@ GameObject& add_button(World& world, GameObject& parent, ButtonLook look) {
           {.anchor_min = {0.0f, 0.5f},
            .anchor_max = {0.0f, 0.5f},
            .size = {icon, icon},
-           .offset = {height * 0.62f, -6.0f}})
+           .offset = {height * k_button_icon_in, k_button_lip}})
       .add<Image>(
           ImageDesc{.sprite = ui_sprite(look.icon), .preserve_aspect = true, .raycast_target = false});
   add_label(world, button, look.name + "Label",
@@ -210,6 +218,21 @@ GameObject& add_round_button(World& world, GameObject& parent, ButtonLook look) 
       .add<Image>(
           ImageDesc{.sprite = ui_sprite(look.icon), .preserve_aspect = true, .raycast_target = false});
   return button;
+}
+
+RectDesc around_button_icon(float button_height) {
+  return placed({0.0f, 0.5f}, glm::vec2(0.76f * button_height),
+                {k_button_icon_in * button_height, k_button_lip});
+}
+
+GameObject& add_spinner(World& world, GameObject& parent, std::string name, RectDesc rect) {
+  GameObject& spinner = ui_node(world, parent, std::move(name), rect);
+  add_picture(spinner, k_white, ui_sprite(SpriteKind::spinner));
+  spinner.add<Animator>(AnimatorDesc{.clips = {{.kind = ClipKind::custom, .step = [](Animator& a, float) {
+                                                  a.game_object().get<Image>()->rotation_degrees =
+                                                      a.time() * 300.0f;
+                                                }}}});
+  return spinner;
 }
 
 void add_backdrop(GameObject& object) {

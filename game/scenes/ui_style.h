@@ -79,6 +79,10 @@ struct ButtonLook {
 GameObject& add_button(World& world, GameObject& parent, ButtonLook look);
 // A round icon button.
 GameObject& add_round_button(World& world, GameObject& parent, ButtonLook look);
+// Where a ring round the icon of an `add_button` button of this height goes, inside the button.
+RectDesc around_button_icon(float button_height);
+// A white spinner that turns while it is active (a video being fetched); it does not catch taps.
+GameObject& add_spinner(World& world, GameObject& parent, std::string name, RectDesc rect);
 // An operation of the component T that `object` carries when the button is pressed, for a button built
 // before the component joins; nothing while there is none.
 template <class T>

@@ -256,8 +256,11 @@ TEST_F(ShopCanvasTest, TheChosenItemsTintLiesUnderItsPreviewAndName) {
     ASSERT_NE(wash, parts.end());
     EXPECT_EQ((*wash)->active_self(), chosen);
     const std::string id = std::string(card).substr(std::string("BallCard_").size());
-    EXPECT_LT(wash, at("BallPreview_" + id));
-    EXPECT_LT(wash, at("BallName_" + id));
+    const auto preview = at("BallPreview_" + id), name = at("BallName_" + id);
+    ASSERT_NE(preview, parts.end());
+    ASSERT_NE(name, parts.end());
+    EXPECT_LT(wash, preview);
+    EXPECT_LT(wash, name);
   }
   set(k_game_texture, 1);
   frames(2);

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,20 +18,6 @@ namespace {
 
 // A window measures its frames on the clock; a fixed frame makes the run the same however busy the machine.
 const std::vector<std::string> k_demo = {"--demo", "--fixed-dt", "0.0166667"};
-
-// Whether the dump's log holds exactly `line`.
-bool log_has(const nlohmann::json& dump, const std::string& line) {
-  const auto& log = dump["log"];
-  return std::find(log.begin(), log.end(), line) != log.end();
-}
-
-// Whether a line of the dump's log holds `text` somewhere.
-bool log_mentions(const nlohmann::json& dump, const std::string& text) {
-  const auto& log = dump["log"];
-  return std::any_of(log.begin(), log.end(), [&](const auto& line) {
-    return line.template get<std::string>().find(text) != std::string::npos;
-  });
-}
 
 TEST(Showcase, PressesReachOnlyInteractableButtonsAndWidgetsReportTheirState) {
   GameSandbox sandbox;
@@ -83,11 +68,13 @@ TEST(Showcase, TheStoredGraphicsQualityFixesTheScenesScaleAndTheLogSaysSo) {
       k_demo);
   ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
   ASSERT_EQ(run.json_lines.size(), 3u);
-  EXPECT_TRUE(log_mentions(run.json_lines[0], "3D scene is drawn at 50 %")) << run.json_lines[0]["log"];
-  EXPECT_TRUE(log_mentions(run.json_lines[1], "3D scene is drawn at 100 %")) << run.json_lines[1]["log"];
+  EXPECT_TRUE(log_count_containing(run.json_lines[0], "3D scene is drawn at 50 %") > 0)
+      << run.json_lines[0]["log"];
+  EXPECT_TRUE(log_count_containing(run.json_lines[1], "3D scene is drawn at 100 %") > 0)
+      << run.json_lines[1]["log"];
   EXPECT_EQ(run.json_lines[1]["prefs"]["graphics_quality"], 1);
   // A fixed frame time follows no frame rate: back on automatic, the scene stays at full size.
-  EXPECT_FALSE(log_mentions(run.json_lines[2], "3D scene is drawn at")) << run.json_lines[2]["log"];
+  EXPECT_EQ(log_count_containing(run.json_lines[2], "3D scene is drawn at"), 0) << run.json_lines[2]["log"];
 }
 
 // The settings panel's row steps the choice round, each tap drawn from the next frame on; the choice is
@@ -116,9 +103,10 @@ TEST(QualitySetting, TheSettingsRowStepsTheScenesScaleRoundAndItOutlivesTheProce
     EXPECT_EQ(run.json_lines[2 * i]["text"], step.shown);
     EXPECT_EQ(dump["prefs"]["graphics_quality"], step.stored);
     if (step.drawn)
-      EXPECT_TRUE(log_mentions(dump, std::string("3D scene is drawn at ") + step.drawn)) << dump["log"];
+      EXPECT_TRUE(log_count_containing(dump, std::string("3D scene is drawn at ") + step.drawn) > 0)
+          << dump["log"];
     else
-      EXPECT_FALSE(log_mentions(dump, "3D scene is drawn at")) << dump["log"];
+      EXPECT_EQ(log_count_containing(dump, "3D scene is drawn at"), 0) << dump["log"];
     for (const char* toggle : {"game_sound", "game_music", "game_vibrate"})
       EXPECT_TRUE(dump["prefs"][toggle].is_null());
   }
@@ -129,10 +117,12 @@ TEST(QualitySetting, TheSettingsRowStepsTheScenesScaleRoundAndItOutlivesTheProce
                                  tap,
                              fixed_run("offline"));
   ASSERT_TRUE(ran_cleanly(run, 6));
-  EXPECT_TRUE(log_mentions(run.json_lines[0], "3D scene is drawn at 75 %")) << run.json_lines[0]["log"];
+  EXPECT_TRUE(log_count_containing(run.json_lines[0], "3D scene is drawn at 75 %") > 0)
+      << run.json_lines[0]["log"];
   EXPECT_EQ(run.json_lines[1]["text"], "MEDIUM");
   EXPECT_EQ(run.json_lines[2]["text"], "AUTO");
-  EXPECT_TRUE(log_mentions(run.json_lines[3], "3D scene is drawn at 100 %")) << run.json_lines[3]["log"];
+  EXPECT_TRUE(log_count_containing(run.json_lines[3], "3D scene is drawn at 100 %") > 0)
+      << run.json_lines[3]["log"];
   EXPECT_EQ(run.json_lines[3]["prefs"]["graphics_quality"], 9) << "shown, never written";
   EXPECT_EQ(run.json_lines[4]["text"], "HIGH");
   EXPECT_EQ(run.json_lines[5]["prefs"]["graphics_quality"], 1);
