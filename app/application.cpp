@@ -17,6 +17,7 @@
 #include "game/scenes/scene_list.h"
 #include "game/scenes/ui_style.h"
 #include "game/services/sound_manager.h"
+#include "game/state/graphics_quality.h"
 #include "game/state/pref_keys.h"
 #include "platform/ads/simulated_ad_network.h"
 #include "platform/audio/audio.h"
@@ -199,10 +200,9 @@ void Application::run_frame() {
 
 void Application::follow_graphics_quality(double frame_seconds) {
   if (!renderer_) return;
-  // The stored choice's scales: 0 follows the frame rate (where it can be read), else fixed.
-  constexpr float k_fixed_scales[] = {1.0f, 1.0f, 0.75f, 0.5f};
-  const int quality = prefs_->get_int(k_graphics_quality, 0);
-  if (quality > 0 && quality <= 3) return renderer_->set_scene_scale(k_fixed_scales[quality]);
+  const int choice = graphics_quality_choice(prefs_->get_int(k_graphics_quality, 0));
+  if (const auto fixed = k_graphics_qualities[static_cast<size_t>(choice)].fixed_scale)
+    return renderer_->set_scene_scale(*fixed);
   renderer_->set_scene_scale(dynamic_resolution_ ? dynamic_resolution_->frame(frame_seconds) : 1.0f);
 }
 

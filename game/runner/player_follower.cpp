@@ -55,8 +55,8 @@ void PlayerFollower::late_update() {
   GameObject& rig = game_object();
   const glm::vec3 own = rig.position();
   const glm::vec3 ball = Player_Left->position();
-  const float height = camera_follows_height(level) ? ball.y + k_above : own.y;
-  rig.set_position({own.x, height, ball.z - k_behind});
+  const float height = camera_follows_height(level) ? ball.y + k_camera_above : own.y;
+  rig.set_position({own.x, height, ball.z - k_camera_behind});
 }
 
 }  // namespace sky

@@ -20,8 +20,6 @@ struct PlayerFollowerDesc {
 
 class PlayerFollower final : public ComponentOf<PlayerFollower> {
  public:
-  static constexpr float k_behind = 6.0f;
-  static constexpr float k_above = 5.31f;
   static constexpr bool& isGameComplete = run_state.isGameComplete;
   static constexpr bool& isGameOver = run_state.isGameOver;
 

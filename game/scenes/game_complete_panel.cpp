@@ -1,5 +1,6 @@
 #include "game/scenes/game_complete_panel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -24,6 +25,14 @@ constexpr float k_card_top = 250.0f;
 constexpr glm::vec2 k_balance_from_plate{365.0f, -830.0f};
 constexpr int k_flying_gems = 6;
 constexpr glm::vec2 k_offer_size{680.0f, 220.0f};
+// The doubling offer's row, which the next-level button takes once the offer is gone, from the card's top.
+constexpr float k_offer_row = 905.0f;
+constexpr glm::vec2 k_next_size{620.0f, 210.0f};
+// Without the offer the card ends this far under the next-level button's row.
+constexpr float k_card_bottom_margin = 80.0f;
+constexpr float k_card_height_without_offer = k_offer_row + k_next_size.y * 0.5f + k_card_bottom_margin;
+// How fast the card closes up, in reference pixels a second: it takes a sixth of a second.
+constexpr float k_fit_speed = (k_card_size.y - k_card_height_without_offer) * 6.0f;
 
 struct Praise {
   const char* caption;
@@ -126,16 +135,6 @@ GemPlate build_gem_plate(World& world, GameObject& card) {
 }
 
 // A spinner that turns while it shows.
-GameObject& add_spinner(World& world, GameObject& parent, std::string name, RectDesc rect) {
-  GameObject& spinner = ui_node(world, parent, std::move(name), rect);
-  add_picture(spinner, k_white, ui_sprite(SpriteKind::spinner));
-  spinner.add<Animator>(AnimatorDesc{.clips = {{.kind = ClipKind::custom, .step = [](Animator& a, float) {
-                                                  a.game_object().get<Image>()->rotation_degrees =
-                                                      a.time() * 300.0f;
-                                                }}}});
-  return spinner;
-}
-
 // While the count-up runs ("collect" is 1 and the next-level button has not come yet) the plate beats and
 // gems leave it for the balance pill in a stream; once it is over the plate rests.
 AnimatorClip count_up_feel(GameObject& next) {
@@ -159,6 +158,30 @@ AnimatorClip count_up_feel(GameObject& next) {
           }};
 }
 
+// Once the doubling offer and its "no thanks" are gone the card closes up to end under the next-level
+// button's row, where the button pops in as soon as the gems have counted in, mostly within a second: one
+// change, rather than a shrink and a grow again within that second. It eases, its top edge staying put.
+void fit_card_to_offer(GameObject& covered, GameObject& card, GameObject& offer) {
+  struct Parts {
+    Ref<GameObject> card, shadow, offer;
+  };
+  const Parts parts{&card, covered.child_named(card.name() + "Shadow"), &offer};
+  covered.add<Animator>(AnimatorDesc{
+      .clips = {{.kind = ClipKind::custom, .step = [parts](Animator&, float dt) {
+                   if (!parts.card || !parts.offer) return;
+                   auto* rect = parts.card->get<RectTransform>();
+                   const float height =
+                       parts.offer->active_self() ? k_card_size.y : k_card_height_without_offer;
+                   const float step = k_fit_speed * dt;
+                   rect->size.y += std::clamp(height - rect->size.y, -step, step);
+                   rect->offset.y = k_card_top + rect->size.y * 0.5f;
+                   if (auto* shadow = parts.shadow ? parts.shadow->get<RectTransform>() : nullptr) {
+                     shadow->size.y = rect->size.y + k_card_shadow_grow;
+                     shadow->offset.y = rect->offset.y + k_card_shadow_drop;
+                   }
+                 }}}});
+}
+
 }  // namespace
 
 GameCompletePanel build_game_complete_panel(World& world, const OutcomePanelDesc& desc) {
@@ -174,13 +197,14 @@ GameCompletePanel build_game_complete_panel(World& world, const OutcomePanelDesc
   // Shown once the gems are counted in; its press goes to the panel's script, which comes below.
   GameObject& next = add_button(world, card,
                                 {.name = "NextButton",
-                                 .rect = card_row({620.0f, 210.0f}, 905.0f),
+                                 .rect = card_row(k_next_size, k_offer_row),
                                  .color = k_gold,
                                  .icon = SpriteKind::next,
                                  .label = "NEXT",
                                  .font_size = 100.0f,
                                  .operation = "Next_Button",
                                  .class_name = k_class});
+  next.add<Animator>(AnimatorDesc{.clips = {{.kind = ClipKind::pop_in, .seconds = 0.3f, .from = 0.6f}}});
   next.set_active(false);
   Text& balance =
       add_outcome_footer(world, covered, root, "GameCompleteShopButton", 0.0f, "GameCompleteBalance");
@@ -194,7 +218,7 @@ GameCompletePanel build_game_complete_panel(World& world, const OutcomePanelDesc
   const GemPlate plate = build_gem_plate(world, card);
 
   // The doubling offer: the largest thing on the card, gold with the video icon.
-  GameObject& offer = ui_node(world, card, "WatchMultiButton", card_row(k_offer_size, 905.0f));
+  GameObject& offer = ui_node(world, card, "WatchMultiButton", card_row(k_offer_size, k_offer_row));
   Watch2Multiply& multiply = ui.add<Watch2Multiply>();
   GameObject& watch = add_button(world, offer,
                                  {.name = "MultiWatchadButton",
@@ -211,9 +235,7 @@ GameCompletePanel build_game_complete_panel(World& world, const OutcomePanelDesc
           .clips = {{.kind = ClipKind::pulse, .parameter = "idle", .seconds = 1.1f, .amount = 0.04f}}})
       .set_float("idle", 1.0f);
   // The spinner rings the button's video icon, inside the button, with the reason for the wait below.
-  GameObject& spinner = add_spinner(world, watch, "MultiLoadingImage",
-                                    placed({0.0f, 0.5f}, {0.76f * k_offer_size.y, 0.76f * k_offer_size.y},
-                                           {0.62f * k_offer_size.y, -6.0f}));
+  GameObject& spinner = add_spinner(world, watch, "MultiLoadingImage", around_button_icon(k_offer_size.y));
   add_wait_note(world, offer, "MultiWaitNote", placed({0.5f, 1.0f}, {k_offer_size.x, 50.0f}, {0.0f, 32.0f}),
                 spinner);
 
@@ -228,6 +250,7 @@ GameCompletePanel build_game_complete_panel(World& world, const OutcomePanelDesc
             {.text = "No, thanks", .color = {1.0f, 1.0f, 1.0f, 0.85f}, .font_size = 54.0f, .bold = false});
 
   Animator& collect = plate.plate->add<Animator>(AnimatorDesc{.clips = {count_up_feel(next)}});
+  fit_card_to_offer(covered, card, offer);
 
   // The offer must be up first at every showing, so this goes on the panel before the panel's script.
   panel.add<TextWatchMulti>(&offer);

@@ -20,9 +20,7 @@ constexpr const char* k_class = "GameOverScript";
 // the level, a hint and the retry.
 constexpr float k_card_height = 980.0f;
 constexpr float k_card_height_alone = 710.0f;
-constexpr float k_shadow_margin = 90.0f;
 constexpr float k_hint_y = 400.0f;
-constexpr float k_spin_degrees_per_second = 300.0f;
 // The retry's height from the card's bottom.
 constexpr float k_retry_from_bottom = -130.0f;
 // The shop button and the instant restart below the card, one on each side of the centre.
@@ -76,7 +74,7 @@ void fit_card_to_offer(GameObject& covered, GameObject& card, GameObject& offer)
                                                     rect->size.y = height;
                                                   if (parts.shadow)
                                                     if (auto* rect = parts.shadow->get<RectTransform>())
-                                                      rect->size.y = height + k_shadow_margin;
+                                                      rect->size.y = height + k_card_shadow_grow;
                                                   if (parts.hint) parts.hint->set_active(!offered);
                                                 }}}});
 }
@@ -115,16 +113,7 @@ Offer build_offer(World& world, GameObject& card, GameObject& ui) {
                                                 .preserve_aspect = true,
                                                 .raycast_target = false});
   GameObject& spinner =
-      ui_node(world, pressable, "LoadingImage", placed({0.0f, 0.5f}, {196.0f, 196.0f}, {135.0f, -8.0f}));
-  spinner.add<Image>(ImageDesc{.color = k_white,
-                               .sprite = ui_sprite(SpriteKind::spinner),
-                               .preserve_aspect = true,
-                               .raycast_target = false});
-  spinner.add<Animator>(
-      AnimatorDesc{.clips = {{.kind = ClipKind::custom, .step = [](Animator& animator, float dt) {
-                                if (auto* image = animator.game_object().get<Image>())
-                                  image->rotation_degrees += k_spin_degrees_per_second * dt;
-                              }}}});
+      add_spinner(world, pressable, "LoadingImage", placed({0.0f, 0.5f}, {196.0f, 196.0f}, {135.0f, -8.0f}));
   add_label(world, pressable, "WatchLabel", placed({0.5f, 0.5f}, {520.0f, 110.0f}, {95.0f, -36.0f}),
             title_text("CONTINUE", 90.0f, k_offer_outline));
   add_label(world, pressable, "WatchSubLabel", placed({0.5f, 0.5f}, {520.0f, 60.0f}, {95.0f, 50.0f}),

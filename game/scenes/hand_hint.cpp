@@ -1,5 +1,6 @@
 #include "game/scenes/hand_hint.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -10,12 +11,30 @@
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/ui/animator.h"
+#include "platform/ui/canvas.h"
 
 namespace sky {
 namespace {
 
 // How far a thumb slides either side of its ball, in reference pixels.
 constexpr float k_thumb_sweep = 70.0f;
+// The hand picture, and where on it the thumb presses (a share of its size from its top left).
+constexpr float k_hand_size = 200.0f;
+constexpr glm::vec2 k_hand_press{0.35f, 0.1f};
+// A thumb's arrows sit this far out beyond its sweep, and are this wide.
+constexpr float k_arrow_out = 88.0f;
+constexpr float k_arrow_size = 80.0f;
+// The key caps, and how far each sits to the side of its ball.
+constexpr float k_key_size = 120.0f;
+constexpr float k_key_out = 70.0f;
+// How far each part reaches from its ball's spot toward the other ball: the hand at the inner end of its
+// slide or the arrow on that side, whichever is further; a key cap's edge.
+constexpr float k_thumb_reach =
+    std::max(k_thumb_sweep + k_arrow_out + k_arrow_size * 0.5f,
+             k_thumb_sweep + k_hand_size * std::max(k_hand_press.x, 1.0f - k_hand_press.x));
+constexpr float k_keys_reach = k_key_out + k_key_size * 0.5f;
+// The gap each part keeps from the screen's middle line, so the two never meet there.
+constexpr float k_middle_gap = 20.0f;
 // The thumbs and the keys sit this far below their ball's centre, clear of the ball.
 constexpr float k_below_ball = 150.0f;
 // Share of the screen's height, from the top, of the words' pill: over the open track ahead.
@@ -51,15 +70,16 @@ void add_thumb(World& world, GameObject& spot, const std::string& name, float ph
   for (const auto& [arrow, x, side] :
        {std::tuple{"\u2190", -1.0f, "Left"}, std::tuple{"\u2192", 1.0f, "Right"}})
     add_label(world, spot, name + side + "Arrow",
-              placed({0.5f, 0.5f}, {80.0f, 80.0f}, {x * (k_thumb_sweep + 88.0f), k_below_ball - 4.0f}),
+              placed({0.5f, 0.5f}, {k_arrow_size, k_arrow_size},
+                     {x * (k_thumb_sweep + k_arrow_out), k_below_ball - 4.0f}),
               {.text = arrow, .color = k_arrow, .font_size = 60.0f, .effect = TextEffect::none});
   GameObject& hand = ui_node(world, spot, name,
                              {.anchor_min = {0.5f, 0.5f},
                               .anchor_max = {0.5f, 0.5f},
-                              .pivot = {0.35f, 0.1f},
-                              .size = {200.0f, 200.0f},
+                              .pivot = k_hand_press,
+                              .size = {k_hand_size, k_hand_size},
                               .offset = {0.0f, k_below_ball - 8.0f}});
-  ui_node(world, hand, name + "Press", placed({0.35f, 0.1f}, {70.0f, 70.0f}))
+  ui_node(world, hand, name + "Press", placed(k_hand_press, {70.0f, 70.0f}))
       .add<Image>(ImageDesc{
           .color = k_touch_point, .sprite = ui_sprite(SpriteKind::circle), .raycast_target = false});
   ui_node(world, hand, name + "Picture", fill_parent())
@@ -75,9 +95,10 @@ void add_thumb(World& world, GameObject& spot, const std::string& name, float ph
 
 // Two key caps under a ball, side by side: the one that steers it left, then the one that steers it right.
 void add_keys(World& world, GameObject& spot, const std::string& name, const char* left, const char* right) {
-  for (const auto& [label, x, side] : {std::tuple{left, -70.0f, "Left"}, std::tuple{right, 70.0f, "Right"}}) {
+  for (const auto& [label, x, side] :
+       {std::tuple{left, -k_key_out, "Left"}, std::tuple{right, k_key_out, "Right"}}) {
     GameObject& key =
-        ui_node(world, spot, name + side, placed({0.5f, 0.5f}, {120.0f, 120.0f}, {x, k_below_ball}));
+        ui_node(world, spot, name + side, placed({0.5f, 0.5f}, {k_key_size, k_key_size}, {x, k_below_ball}));
     key.add<Image>(ImageDesc{.color = k_white,
                              .sprite = ui_sprite(SpriteKind::button),
                              .slice_scale = 0.8f,
@@ -87,10 +108,13 @@ void add_keys(World& world, GameObject& spot, const std::string& name, const cha
   }
 }
 
-// A spot and the ball it stays on.
+// A spot, the ball it stays on, the ball's half of the screen (-1 left, 1 right) and how far what the
+// spot holds reaches toward the middle.
 struct Follow {
   Ref<GameObject> ball;
   Ref<RectTransform> spot;
+  float side;
+  float reach;
 };
 
 struct HintParts {
@@ -98,6 +122,13 @@ struct HintParts {
   Ref<GameObject> thumbs;
   Ref<GameObject> keys;
 };
+
+// Where a spot goes: under its ball, but never so near the middle that what it holds crosses into the
+// other half. Balls revived onto their inner limits stand closer together than two thumbs are wide.
+float spot_x(const Follow& f, float ball_x, glm::vec2 window, float scale) {
+  const float inmost = window.x * 0.5f + f.side * (f.reach + k_middle_gap) * scale;
+  return f.side < 0.0f ? std::min(ball_x, inmost) : std::max(ball_x, inmost);
+}
 
 // Shows the thumbs or the keys by the input in use, and puts each spot where its ball is on the screen.
 void follow_balls_and_input(Animator& animator, const HintParts& parts) {
@@ -107,12 +138,15 @@ void follow_balls_and_input(Animator& animator, const HintParts& parts) {
   if (parts.thumbs->active_self() == keyboard) parts.thumbs->set_active(!keyboard);
   if (parts.keys->active_self() != keyboard) parts.keys->set_active(keyboard);
   const Camera* camera = animator.world().find_component<Camera>("Main Camera");
+  const Canvas* canvas = animator.game_object().get<Canvas>();
   const glm::vec2 window(input->screen_width(), input->screen_height());
-  if (!camera || window.x <= 0.0f || window.y <= 0.0f) return;
+  if (!camera || !canvas || window.x <= 0.0f || window.y <= 0.0f) return;
+  const float scale = canvas_scale(window, canvas->reference_resolution);
   for (const Follow& f : parts.follow) {
     if (!f.ball || !f.spot) continue;
     const glm::vec3 at = camera->world_to_screen(f.ball->position(), window);
-    if (at.z > 0.0f) f.spot->anchor_min = f.spot->anchor_max = glm::vec2(at) / window;
+    if (at.z > 0.0f)
+      f.spot->anchor_min = f.spot->anchor_max = glm::vec2(spot_x(f, at.x, window, scale), at.y) / window;
   }
 }
 
@@ -137,10 +171,10 @@ GameObject& build_hand_hint(World& world, GameObject& left_ball, GameObject& rig
   add_keys(world, left_keys, "HandLeftKey", "A", "D");
   add_keys(world, right_keys, "HandRightKey", "\u2190", "\u2192");
 
-  const HintParts parts{.follow = {Follow{&left_ball, left_thumb.get<RectTransform>()},
-                                   Follow{&right_ball, right_thumb.get<RectTransform>()},
-                                   Follow{&left_ball, left_keys.get<RectTransform>()},
-                                   Follow{&right_ball, right_keys.get<RectTransform>()}},
+  const HintParts parts{.follow = {Follow{&left_ball, left_thumb.get<RectTransform>(), -1.0f, k_thumb_reach},
+                                   Follow{&right_ball, right_thumb.get<RectTransform>(), 1.0f, k_thumb_reach},
+                                   Follow{&left_ball, left_keys.get<RectTransform>(), -1.0f, k_keys_reach},
+                                   Follow{&right_ball, right_keys.get<RectTransform>(), 1.0f, k_keys_reach}},
                         .thumbs = &thumbs,
                         .keys = &keys};
   canvas.add<Animator>(AnimatorDesc{.clips = {{.kind = ClipKind::custom, .step = [parts](Animator& a, float) {

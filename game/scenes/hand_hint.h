@@ -3,8 +3,9 @@
 // how to start, in the input the player is using. On a touch screen two thumbs, one under each ball,
 // slide across their own half ("HandThumbs"); where a keyboard is in use each ball shows its two keys
 // instead ("HandKeys"). Which of the two shows follows `Input::keyboard_in_use` every frame, and the
-// thumbs and keys stay under the balls wherever the camera puts them on the screen. Its words sit on a
-// dark pill, so they read over the bright track of every band and theme.
+// thumbs and keys stay under the balls wherever the camera puts them on the screen, each on its own half:
+// balls near the middle (revived onto their inner limits) have theirs set out to the side, clear of the
+// middle line. Its words sit on a dark pill, so they read over the bright track of every band and theme.
 // It does not decide when it shows: the rig (`PlayerController`) activates and deactivates it.
 // Library: sky_scenes.
 #include "engine/world.h"

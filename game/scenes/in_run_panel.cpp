@@ -42,9 +42,10 @@ InRunPanel build_in_run_panel(World& world, GameObject& panel, StartCanvasButton
   bar.add<CanvasGroup>(CanvasGroupDesc{.alpha = 0.0f});
   bar.add<Animator>(AnimatorDesc{.clips = {hidden_under_start_screen(root)}});
 
-  // In the top corner, clear of the track's vanishing point, where the obstacles come from.
-  GameObject& counter = ui_node(world, panel, "PointsCountUI",
-                                placed({1.0f, 0.0f}, {380.0f, 110.0f}, {-220.0f, 100.0f}), false);
+  // In the top corner, clear of the track's vanishing point, where the obstacles come from, and above the
+  // level badge's top edge, which it would otherwise meet at its corner.
+  GameObject& counter =
+      ui_node(world, panel, "PointsCountUI", top_right({380.0f, 100.0f}, {30.0f, 30.0f}), false);
   counter.add<Image>(ImageDesc{.color = rgba8(30, 22, 70, 110),
                                .sprite = ui_sprite(SpriteKind::rounded_panel),
                                .raycast_target = false});
@@ -53,13 +54,14 @@ InRunPanel build_in_run_panel(World& world, GameObject& panel, StartCanvasButton
                             .sprite = ui_sprite(SpriteKind::gem),
                             .preserve_aspect = true,
                             .raycast_target = false});
+  // The figures sit a little left of the middle, so a three-digit total keeps clear of the pill's end.
   Text& collected =
-      add_label(world, counter, "CurruntText", placed({0.5f, 0.5f}, {130.0f, 100.0f}, {-10.0f, 0.0f}),
+      add_label(world, counter, "CurruntText", placed({0.5f, 0.5f}, {130.0f, 100.0f}, {-25.0f, 0.0f}),
                 {.text = "00", .font_size = 78.0f, .align = TextAlign::right});
-  add_label(world, counter, "PointsSlash", placed({0.5f, 0.5f}, {50.0f, 100.0f}, {80.0f, 0.0f}),
+  add_label(world, counter, "PointsSlash", placed({0.5f, 0.5f}, {50.0f, 100.0f}, {65.0f, 0.0f}),
             {.text = "/", .font_size = 70.0f, .bold = false});
   Text& total = add_label(
-      world, counter, "TotalText", placed({0.5f, 0.5f}, {120.0f, 100.0f}, {150.0f, 0.0f}),
+      world, counter, "TotalText", placed({0.5f, 0.5f}, {120.0f, 100.0f}, {135.0f, 0.0f}),
       {.text = "00", .color = {1.0f, 1.0f, 1.0f, 0.8f}, .font_size = 60.0f, .align = TextAlign::left});
   return {.level = &level,
           .progress = &progress,

@@ -142,10 +142,26 @@ GameObject& item_button(World& world, GameObject& card, std::string name, RectDe
   return button;
 }
 
-// The chosen item's marker: a green wash over its card, a check in the corner and "IN USE" over its button.
-GameObject& item_marker(World& world, GameObject& card, std::string name, RectDesc button) {
+// An item card's face, and under what the card holds, the green wash that shows while the item is chosen:
+// laid over the preview and the words, it would dim them.
+GameObject& item_face(World& world, GameObject& card) {
+  face(card, k_card_face);
+  GameObject& wash = ui_node(world, card, card.name() + "Wash", fill_parent(), false);
+  face(wash, rgba8(70, 232, 190, 60));
+  return wash;
+}
+
+// The chosen item's marker: a check in the corner and "IN USE" over its button; the card's `wash` shows
+// with it, from the next frame on (a frame's lag of a faint tint, never seen).
+GameObject& item_marker(World& world, GameObject& card, std::string name, RectDesc button, GameObject& wash) {
   GameObject& marker = ui_node(world, card, std::move(name), fill_parent(), false);
-  face(marker, rgba8(70, 232, 190, 60));
+  card.add<Animator>(AnimatorDesc{.clips = {{.kind = ClipKind::custom,
+                                             .step = [marker = Ref<GameObject>(&marker),
+                                                      wash = Ref<GameObject>(&wash)](Animator&, float) {
+                                               if (marker && wash &&
+                                                   wash->active_self() != marker->active_self())
+                                                 wash->set_active(marker->active_self());
+                                             }}}});
   GameObject& check =
       ui_node(world, marker, marker.name() + "Check", placed({1.0f, 0.0f}, {96.0f, 96.0f}, {-22.0f, 22.0f}));
   face(check, k_gem_green, SpriteKind::circle);
@@ -194,8 +210,8 @@ void unlock_celebration(World& world, GameObject& page, GameObject& card, GameOb
 }
 
 // The page's goal card, in the room between its cards and the video offer: the next item to save for, with
-// its preview, a bar of the balance against its price and what is missing; or, once the page is complete,
-// the chosen look. `looks` are the items' previews, in the order of `items`.
+// its preview, a bar of the balance against its price and the gems still missing; or, once the page is
+// complete, the chosen look. `looks` are the items' previews, in the order of `items`.
 void build_goal_card(World& world, GameObject& page, std::vector<ShopGoalItem> items,
                      const std::vector<BallPreviewDesc>& looks, std::string complete_text,
                      const char* complete_line) {
@@ -219,21 +235,18 @@ void build_goal_card(World& world, GameObject& page, std::vector<ShopGoalItem> i
              .font_size = 38.0f,
              .bold = false,
              .align = TextAlign::left});
+  // The name has the top line to itself; under it the bar of the balance against the price, and after the
+  // bar what is still missing, the one figure on the card (the price is on the item's own card).
   Text& title =
-      add_label(world, card, card.name() + "Title", placed({0.0f, 0.5f}, {380.0f, 60.0f}, {350.0f, -28.0f}),
+      add_label(world, card, card.name() + "Title", placed({0.0f, 0.5f}, {700.0f, 60.0f}, {510.0f, -28.0f}),
                 {.font_size = 40.0f, .align = TextAlign::left});
   GameObject& progress = ui_node(world, card, card.name() + "Progress", fill_parent());
   GameObject& bar =
-      ui_node(world, progress, card.name() + "Bar", placed({0.0f, 0.5f}, {520.0f, 34.0f}, {420.0f, 32.0f}));
+      ui_node(world, progress, card.name() + "Bar", placed({0.0f, 0.5f}, {400.0f, 34.0f}, {360.0f, 32.0f}));
   Slider& slider = bar.add<Slider>(SliderDesc{.track_color = {0.1f, 0.06f, 0.3f, 0.45f}, .padding = 5.0f});
-  gem_icon(world, progress, placed({1.0f, 0.5f}, {48.0f, 48.0f}, {-178.0f, 30.0f}));
-  Text& price = add_label(world, progress, card.name() + "Price",
-                          placed({1.0f, 0.5f}, {140.0f, 56.0f}, {-82.0f, 28.0f}),
-                          {.font_size = 46.0f, .align = TextAlign::left});
   GameObject& words = ui_node(world, progress, card.name() + "Status",
-                              placed({1.0f, 0.5f}, {330.0f, 56.0f}, {-190.0f, -28.0f}));
-  // The title and the status share the top line: their boxes meet, never cross, for the longest name.
-  Text& status = words.add<Text>(TextDesc{.font_size = 34.0f, .align = TextAlign::right});
+                              placed({0.0f, 0.5f}, {300.0f, 56.0f}, {730.0f, 30.0f}));
+  Text& status = words.add<Text>(TextDesc{.font_size = 36.0f, .align = TextAlign::left});
   Animator& beat = words.add<Animator>(AnimatorDesc{
       .clips = {{.kind = ClipKind::pulse, .parameter = "ready", .seconds = 0.8f, .amount = 0.08f}}});
   card.add<ShopGoal>(ShopGoalDesc{.items = std::move(items),
@@ -242,7 +255,6 @@ void build_goal_card(World& world, GameObject& page, std::vector<ShopGoalItem> i
                                   .title = &title,
                                   .progress = &progress,
                                   .bar = &slider,
-                                  .price = &price,
                                   .status = &status,
                                   .status_beat = &beat});
 }
@@ -274,7 +286,7 @@ void build_ball_page(World& world, GameObject& page, GameObject& close) {
   for (int skin = 0; skin < k_skin_count; ++skin) {
     const std::string id = skin == 0 ? "default" : "0" + std::to_string(skin);
     GameObject& card = ui_node(world, page, "BallCard_" + id, top(card_size, centres[skin]));
-    face(card, k_card_face);
+    GameObject& wash = item_face(world, card);
     previews[skin] =
         &preview(world, card, "BallPreview_" + id, placed({0.5f, 0.0f}, {250.0f, 250.0f}, {0.0f, 138.0f}),
                  {.skin = skin, .theme = -1});
@@ -286,7 +298,7 @@ void build_ball_page(World& world, GameObject& page, GameObject& close) {
     buttons[skin] =
         &item_button(world, card, skin == 0 ? "Button_Default" : "Button_" + id, button_rect, price,
                      &tags[skin], k_balls_class, operations[skin], bind_operation(shop, handlers[skin]));
-    markers[skin] = &item_marker(world, card, "select_ball_" + id, button_rect);
+    markers[skin] = &item_marker(world, card, "select_ball_" + id, button_rect, wash);
   }
   const std::array<std::string_view, k_skin_count> purchased = {"", k_ball_01_purchased, k_ball_02_purchased,
                                                                 k_ball_03_purchased, k_ball_04_purchased};
@@ -336,7 +348,7 @@ void build_color_page(World& world, GameObject& page, GameObject& close) {
   for (int theme = 0; theme < k_theme_count; ++theme) {
     const std::string id = theme == 0 ? "default" : "0" + std::to_string(theme);
     GameObject& card = ui_node(world, page, "ThemeCard_" + id, top(card_size, theme_centre(theme)));
-    face(card, k_card_face);
+    GameObject& wash = item_face(world, card);
     previews[theme] =
         &preview(world, card, "ThemePreview_" + id, placed({0.0f, 0.5f}, {230.0f, 230.0f}, {140.0f, 0.0f}),
                  {.skin = -1, .theme = theme});
@@ -354,7 +366,7 @@ void build_color_page(World& world, GameObject& page, GameObject& close) {
     buttons[theme] =
         &item_button(world, card, theme == 0 ? "Button_default" : "Button_" + id, button_rect, price,
                      &tags[theme], k_colors_class, operations[theme], bind_operation(shop, handlers[theme]));
-    markers[theme] = &item_marker(world, card, "select_theme_" + id, button_rect);
+    markers[theme] = &item_marker(world, card, "select_theme_" + id, button_rect, wash);
   }
   for (int theme = 1; theme < k_theme_count; ++theme)
     unlock_celebration(world, page, *cards[theme], *previews[theme],
@@ -391,31 +403,29 @@ Text& tab(World& world, GameObject& bar, const char* name, const char* label, fl
                     .effect_color = k_tab_outline});
 }
 
-// The 20-gem offer: gold and the video icon, like every video offer of the game, with its spinner while no
-// video is ready. Its component joins "UI" after the panels.
+// The 20-gem offer: gold and the video icon, like every video offer of the game, "+20" and a gem at its
+// right end, each in its own room; the spinner rings the video icon, inside the button, while no video is
+// ready. Its component joins "UI" after the panels.
 Button& build_offer(World& world, GameObject& shop, GameObject& ui) {
   add_label(world, shop, "ShopOfferHint", placed({0.5f, 1.0f}, {900.0f, 70.0f}, {0.0f, k_offer_hint_y}),
             {.text = "Watch a video, get 20 gems", .font_size = 46.0f, .bold = false});
+  constexpr glm::vec2 size{640.0f, 180.0f};
+  constexpr float gem = 100.0f;
+  constexpr float gem_margin = 45.0f;  // from the button's right end
   GameObject& offer =
       add_button(world, shop,
                  {.name = "GameShop20diamondButton",
-                  .rect = placed({0.5f, 1.0f}, {640.0f, 180.0f}, {0.0f, k_offer_y}),
+                  .rect = placed({0.5f, 1.0f}, size, {0.0f, k_offer_y}),
                   .color = k_gold,
                   .icon = SpriteKind::video,
                   .label = "+20",
                   .font_size = 100.0f,
+                  .trailing_room = gem + gem_margin,
                   .operation = "WatchButton20diamond",
                   .class_name = "WatchAdButtonScript",
                   .on_click = bind_operation_on(ui, &WatchAdButtonScript::WatchButton20diamond)});
-  gem_icon(world, offer, placed({1.0f, 0.5f}, {100.0f, 100.0f}, {-120.0f, -6.0f}));
-  GameObject& spinner =
-      ui_node(world, offer, "ShopLoadingImage", placed({1.0f, 0.0f}, {84.0f, 84.0f}, {-16.0f, 16.0f}));
-  spinner.add<Image>(
-      ImageDesc{.sprite = ui_sprite(SpriteKind::spinner), .preserve_aspect = true, .raycast_target = false});
-  spinner.add<Animator>(AnimatorDesc{.clips = {{.kind = ClipKind::custom, .step = [](Animator& a, float) {
-                                                  a.game_object().get<Image>()->rotation_degrees =
-                                                      a.time() * 300.0f;
-                                                }}}});
+  gem_icon(world, offer, placed({1.0f, 0.5f}, {gem, gem}, {-gem_margin - gem * 0.5f, -6.0f}));
+  GameObject& spinner = add_spinner(world, offer, "ShopLoadingImage", around_button_icon(size.y));
   shop.add<GamShopPanle>(GamShopPanleDesc{.WatchadButton = offer.get<Button>(), .LoadingImage = &spinner});
   return *offer.get<Button>();
 }

@@ -170,6 +170,14 @@ TextDesc title_text(std::string text, float size, glm::vec4 outline) {
   return {.text = std::move(text), .font_size = size, .effect = TextEffect::outline, .effect_color = outline};
 }
 
+namespace {
+
+// A pill button's icon: its centre this share of the height in from the left end, nudged up over the lip.
+constexpr float k_button_icon_in = 0.62f;
+constexpr float k_button_lip = -6.0f;
+
+}  // namespace
+
 GameObject& add_button(World& world, GameObject& parent, ButtonLook look) {
   GameObject& button = ui_node(world, parent, look.name, look.rect);
   button.add<Image>(
@@ -184,14 +192,14 @@ GameObject& add_button(World& world, GameObject& parent, ButtonLook look) {
           {.anchor_min = {0.0f, 0.5f},
            .anchor_max = {0.0f, 0.5f},
            .size = {icon, icon},
-           .offset = {height * 0.62f, -6.0f}})
+           .offset = {height * k_button_icon_in, k_button_lip}})
       .add<Image>(
           ImageDesc{.sprite = ui_sprite(look.icon), .preserve_aspect = true, .raycast_target = false});
   add_label(world, button, look.name + "Label",
             {.anchor_min = {0.0f, 0.0f},
              .anchor_max = {1.0f, 1.0f},
-             .size = {-height * 1.1f, -16.0f},
-             .offset = {height * 0.42f, -8.0f}},
+             .size = {-height * 1.1f - look.trailing_room, -16.0f},
+             .offset = {height * 0.42f - look.trailing_room * 0.5f, -8.0f}},
             {.text = std::move(look.label),
              .font_size = look.font_size,
              .effect = TextEffect::outline,
@@ -212,14 +220,29 @@ GameObject& add_round_button(World& world, GameObject& parent, ButtonLook look) 
   return button;
 }
 
+RectDesc around_button_icon(float button_height) {
+  return placed({0.0f, 0.5f}, glm::vec2(0.76f * button_height),
+                {k_button_icon_in * button_height, k_button_lip});
+}
+
+GameObject& add_spinner(World& world, GameObject& parent, std::string name, RectDesc rect) {
+  GameObject& spinner = ui_node(world, parent, std::move(name), rect);
+  add_picture(spinner, k_white, ui_sprite(SpriteKind::spinner));
+  spinner.add<Animator>(AnimatorDesc{.clips = {{.kind = ClipKind::custom, .step = [](Animator& a, float) {
+                                                  a.game_object().get<Image>()->rotation_degrees =
+                                                      a.time() * 300.0f;
+                                                }}}});
+  return spinner;
+}
+
 void add_backdrop(GameObject& object) {
   object.add<Image>(ImageDesc{.color = k_backdrop});
 }
 
 GameObject& add_card(World& world, GameObject& parent, std::string name, RectDesc rect, glm::vec4 color) {
   RectDesc shadow = rect;
-  shadow.size += glm::vec2(90.0f);
-  shadow.offset += glm::vec2(0.0f, 40.0f);
+  shadow.size += glm::vec2(k_card_shadow_grow);
+  shadow.offset += glm::vec2(0.0f, k_card_shadow_drop);
   ui_node(world, parent, name + "Shadow", shadow)
       .add<Image>(ImageDesc{.color = {0.08f, 0.04f, 0.25f, 0.4f},
                             .sprite = ui_sprite(SpriteKind::soft_shadow),

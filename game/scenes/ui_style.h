@@ -69,6 +69,7 @@ struct ButtonLook {
   SpriteKind icon = SpriteKind::play;
   std::string label{};  // empty: an icon button, the icon centred
   float font_size = 84.0f;
+  float trailing_room = 0.0f;  // kept free at the button's right end, for a picture after the label
   std::string operation{};
   std::string class_name{};
   std::function<void()> on_click{};
@@ -78,6 +79,10 @@ struct ButtonLook {
 GameObject& add_button(World& world, GameObject& parent, ButtonLook look);
 // A round icon button.
 GameObject& add_round_button(World& world, GameObject& parent, ButtonLook look);
+// Where a ring round the icon of an `add_button` button of this height goes, inside the button.
+RectDesc around_button_icon(float button_height);
+// A white spinner that turns while it is active (a video being fetched); it does not catch taps.
+GameObject& add_spinner(World& world, GameObject& parent, std::string name, RectDesc rect);
 // An operation of the component T that `object` carries when the button is pressed, for a button built
 // before the component joins; nothing while there is none.
 template <class T>
@@ -89,6 +94,9 @@ std::function<void()> bind_operation_on(GameObject& object, void (T::*operation)
 
 // A full-screen dimmed layer that keeps taps from reaching what lies behind it.
 void add_backdrop(GameObject& object);
+// The soft shadow under a card ("<card>Shadow") is larger than the card by this each way, and lower.
+inline constexpr float k_card_shadow_grow = 90.0f;
+inline constexpr float k_card_shadow_drop = 40.0f;
 // A card in a band colour with a soft shadow; it pops in every time it is shown.
 GameObject& add_card(World& world, GameObject& parent, std::string name, RectDesc rect,
                      glm::vec4 color = k_band_violet);

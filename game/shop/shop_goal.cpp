@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "game/gems/gem_balance.h"
-#include "game/state/level_rules.h"
 #include "platform/prefs/pref_store.h"
 
 namespace sky {
@@ -24,7 +23,6 @@ ShopGoal::ShopGoal(ShopGoalDesc desc)
       title_(desc.title),
       progress_(desc.progress),
       bar_(desc.bar),
-      price_(desc.price),
       status_(desc.status),
       status_beat_(desc.status_beat) {
   for (const ShopGoalItem& item : desc.items)
@@ -54,7 +52,6 @@ void ShopGoal::late_update() {
     goal_ = goal;
     show_only(goal);
     if (title_) title_->text = goal < 0 ? complete_text_ : items_[static_cast<size_t>(goal)].name;
-    if (price_ && goal >= 0) price_->text = format_00(items_[static_cast<size_t>(goal)].price);
   }
   if (goal < 0) return;
   const int price = items_[static_cast<size_t>(goal)].price;

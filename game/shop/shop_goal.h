@@ -30,9 +30,8 @@ struct ShopGoalDesc {
   std::string complete_text;       // the title once every item is owned
   GameObject* complete = nullptr;  // shown then: the chosen look and a line under the title
   Text* title = nullptr;
-  GameObject* progress = nullptr;  // the bar, the price and the words under it: hidden once complete
+  GameObject* progress = nullptr;  // the bar and the words beside it: hidden once complete
   Slider* bar = nullptr;
-  Text* price = nullptr;
   Text* status = nullptr;
   Animator* status_beat = nullptr;  // its "ready" parameter beats the words while the price is covered
 };
@@ -63,7 +62,6 @@ class ShopGoal final : public ComponentOf<ShopGoal> {
   Ref<Text> title_;
   Ref<GameObject> progress_;
   Ref<Slider> bar_;
-  Ref<Text> price_;
   Ref<Text> status_;
   Ref<Animator> status_beat_;
   int goal_ = -2;  // -2 before the first late pass

@@ -32,6 +32,10 @@ float rest_height(int level);
 // True where the follow camera tracks the ball's height (21 to 30, 34 and above); elsewhere it keeps its
 // own and the track stays flat.
 bool camera_follows_height(int level);
+// The follow camera's place behind the left ball and, where it tracks height, above it. A level file's
+// camera starts there too, so the first frame does not jump.
+inline constexpr float k_camera_behind = 6.0f;
+inline constexpr float k_camera_above = 5.31f;
 
 // A revive puts the balls at -k_revive_x and k_revive_x, inside their inner limits: their controllers'
 // clamp sets them apart on their limits in the first frame.

@@ -27,7 +27,8 @@ inline constexpr std::string_view k_watched_ad = "Watched_Ad";
 inline constexpr std::string_view k_version = "Version";
 inline constexpr std::string_view k_is_first = "isFirst";
 // 0 (or absent): the scene's sharpness follows the frame rate where frames follow the display (the
-// browser); 1, 2, 3: fixed at full, three quarters or half of the window's width and height.
+// browser); 1, 2, 3: fixed at full, three quarters or half of the window's width and height
+// (graphics_quality.h names them). The settings panel writes it.
 inline constexpr std::string_view k_graphics_quality = "graphics_quality";
 inline constexpr std::string_view k_jems_owed = "jems_owed";
 

@@ -132,8 +132,12 @@ void Input::Impl::begin_frame() {
     return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
   });
   for (TouchState& touch : touches) {
-    touch.last_position = touch.position;
-    touch.phase = touch.end_next_frame.value_or(TouchPhase::Stationary);
+    // A touch shows no movement in the frame it began, so a move that came with it (a quick first swipe)
+    // is shown now, measured from where the touch began.
+    const bool moved_as_it_began = touch.phase == TouchPhase::Began && touch.position != touch.start;
+    touch.last_position = moved_as_it_began ? touch.start : touch.position;
+    touch.phase =
+        touch.end_next_frame.value_or(moved_as_it_began ? TouchPhase::Moved : TouchPhase::Stationary);
     touch.end_next_frame.reset();
   }
 }

@@ -6,7 +6,8 @@
 // It initialises SDL's events and joystick parts itself, not video: the window is
 // someone else's, and with no window (headless) everything works from injected events.
 // Touches: the left mouse button stands for a touch on a desktop (finger id 0); a touch that begins and
-// ends between the same two frames shows its began phase in one frame and its ended phase in the next.
+// ends between the same two frames shows its began phase in one frame and its ended phase in the next, and
+// one that begins and moves between them shows began, then moved with the whole movement since it began.
 // Automation: the inject_* calls go through the SDL event queue and SDL's virtual joysticks, so they take
 // the same road as real devices and show up at the next `poll`. Joystick states are sampled there, as a
 // real device's are: a hat or button pressed and released between the same two frames is not seen.

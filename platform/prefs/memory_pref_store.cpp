@@ -11,7 +11,7 @@ void MemoryPrefStore::set_int(std::string_view key, int value) {
   values_.insert_or_assign(std::string(key), value);
 }
 
-void MemoryPrefStore::set_ints(std::initializer_list<PrefWrite> writes) {
+void MemoryPrefStore::set_ints(std::span<const PrefWrite> writes) {
   for (const PrefWrite& write : writes) set_int(write.key, write.value);
 }
 

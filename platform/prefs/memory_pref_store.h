@@ -20,7 +20,8 @@ class MemoryPrefStore final : public PrefStore {
 
   std::optional<int> find(std::string_view key) override;
   void set_int(std::string_view key, int value) override;
-  void set_ints(std::initializer_list<PrefWrite> writes) override;
+  void set_ints(std::span<const PrefWrite> writes) override;
+  using PrefStore::set_ints;
   bool saving() const override { return saving_; }
 
  private:

@@ -9,6 +9,7 @@
 // durable storage then holds all of them or none, never some without the others.
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace sky {
@@ -31,7 +32,10 @@ class PrefStore {
   // Stores `value` under `key`, replacing any earlier value.
   virtual void set_int(std::string_view key, int value) = 0;
   // Stores every write at once, in one transaction: a kill leaves all of them or none.
-  virtual void set_ints(std::initializer_list<PrefWrite> writes) = 0;
+  virtual void set_ints(std::span<const PrefWrite> writes) = 0;
+  void set_ints(std::initializer_list<PrefWrite> writes) {
+    set_ints(std::span(writes.begin(), writes.size()));
+  }
   // Tries again to store the writes that could not be stored when they were made; cheap when there are
   // none, and it never waits for the disk.
   virtual void retry_pending() {}

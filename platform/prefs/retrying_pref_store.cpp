@@ -1,5 +1,7 @@
 #include "platform/prefs/retrying_pref_store.h"
 
+#include <vector>
+
 namespace sky {
 
 RetryingPrefStore::RetryingPrefStore(RetryingPrefStoreDesc desc)
@@ -22,7 +24,7 @@ void RetryingPrefStore::set_int(std::string_view key, int value) {
   written_.emplace(key);
 }
 
-void RetryingPrefStore::set_ints(std::initializer_list<PrefWrite> writes) {
+void RetryingPrefStore::set_ints(std::span<const PrefWrite> writes) {
   if (opened_) return opened_->set_ints(writes);
   meanwhile_->set_ints(writes);
   for (const PrefWrite& write : writes) written_.emplace(write.key);
@@ -40,8 +42,11 @@ bool RetryingPrefStore::saving() const {
 void RetryingPrefStore::try_to_open() {
   std::unique_ptr<PrefStore> store = open_();
   if (!store) return;
+  // In one transaction, so that a purchase made meanwhile never lands as its price without its item.
+  std::vector<PrefWrite> catch_up;
   for (const std::string& key : written_)
-    if (holds_saved_values_ || !store->find(key)) store->set_int(key, *meanwhile_->find(key));
+    if (holds_saved_values_ || !store->find(key)) catch_up.push_back({key, *meanwhile_->find(key)});
+  if (!catch_up.empty()) store->set_ints(catch_up);
   opened_ = std::move(store);
   meanwhile_.reset();
   written_.clear();

@@ -3,10 +3,10 @@
 // disk is full, the player may not read it): play goes on with values in memory (the file's own when they
 // could at least be read, else the defaults), `retry_pending` tries to open the file again about once a
 // second and once more when the store is closed, and from the first open that can save on, every call
-// goes to the opened store. What was written meanwhile is then stored over it: every key when the file's
-// values were read at the start; otherwise only keys the file does not hold, because values that grew from
-// the defaults must never replace the player's. `saving()` is false until then.
-// It does not open anything itself: `open` does, and says what it found.
+// goes to the opened store. What was written meanwhile is then stored over it, in one transaction: every key
+// when the file's values were read at the start; otherwise only keys the file does not hold, because values
+// that grew from the defaults must never replace the player's. `saving()` is false until then. It does not
+// open anything itself: `open` does, and says what it found.
 #include <functional>
 #include <memory>
 #include <set>
@@ -35,7 +35,8 @@ class RetryingPrefStore final : public PrefStore {
 
   std::optional<int> find(std::string_view key) override;
   void set_int(std::string_view key, int value) override;
-  void set_ints(std::initializer_list<PrefWrite> writes) override;
+  void set_ints(std::span<const PrefWrite> writes) override;
+  using PrefStore::set_ints;
   void retry_pending() override;
   bool saving() const override;
 

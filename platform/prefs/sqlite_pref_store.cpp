@@ -475,7 +475,7 @@ void SqlitePrefStore::set_int(std::string_view key, int value) {
   impl_->write_pending();
 }
 
-void SqlitePrefStore::set_ints(std::initializer_list<PrefWrite> writes) {
+void SqlitePrefStore::set_ints(std::span<const PrefWrite> writes) {
   for (const PrefWrite& write : writes) impl_->cache.insert_or_assign(std::string(write.key), write.value);
   if (impl_->read_only) return;
   for (const PrefWrite& write : writes) impl_->pending.emplace(write.key);

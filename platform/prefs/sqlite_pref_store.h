@@ -62,7 +62,8 @@ class SqlitePrefStore final : public PrefStore {
   std::optional<int> find(std::string_view key) override;
   void set_int(std::string_view key, int value) override;
   // The writes join the pending ones and go in with them, in one transaction.
-  void set_ints(std::initializer_list<PrefWrite> writes) override;
+  void set_ints(std::span<const PrefWrite> writes) override;
+  using PrefStore::set_ints;
   void retry_pending() override;
   bool saving() const override;
 

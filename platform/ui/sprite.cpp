@@ -326,6 +326,19 @@ float vibration(Vec p) {
   return d;
 }
 
+float picture(Vec p) {
+  const float frame = cut(rounded_box(p, Vec(0.0f), Vec(0.82f, 0.64f), 0.14f),
+                          rounded_box(p, Vec(0.0f), Vec(0.66f, 0.48f), 0.05f));
+  const float hills = polygon(p, {{-0.66f, 0.48f},
+                                  {-0.66f, 0.3f},
+                                  {-0.28f, -0.12f},
+                                  {0.02f, 0.2f},
+                                  {0.24f, 0.0f},
+                                  {0.66f, 0.42f},
+                                  {0.66f, 0.48f}});
+  return join(join(frame, hills), circle(p, Vec(0.32f, -0.2f), 0.13f));
+}
+
 // An icon struck through from corner to corner, with a gap cut round the stroke so it reads on any size.
 template <class Icon>
 float struck(Vec p, Icon draw) {
@@ -414,6 +427,8 @@ Sprite make(SpriteKind kind) {
         d = join(d, capsule(p, Vec(0.5f, 0.0f), Vec(0.08f, -0.42f), 0.13f));
         return join(d, capsule(p, Vec(0.5f, 0.0f), Vec(0.08f, 0.42f), 0.13f));
       });
+    case SpriteKind::picture:
+      return icon(picture);
     case SpriteKind::spinner:
       return make_spinner();
   }

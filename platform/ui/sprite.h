@@ -47,6 +47,7 @@ enum class SpriteKind {
   video,
   restart,
   next,
+  picture,  // a framed landscape (a sun over hills), for how sharp the scene is drawn
   spinner,  // an arc whose tail fades, to rotate while something loads
 };
 

@@ -11,7 +11,8 @@ class FailingPrefStore final : public PrefStore {
  public:
   std::optional<int> find(std::string_view key) override { return values_.find(key); }
   void set_int(std::string_view key, int value) override { values_.set_int(key, value); }
-  void set_ints(std::initializer_list<PrefWrite> writes) override { values_.set_ints(writes); }
+  void set_ints(std::span<const PrefWrite> writes) override { values_.set_ints(writes); }
+  using PrefStore::set_ints;
   bool saving() const override { return saves; }
 
   bool saves = true;

@@ -3,6 +3,8 @@
 // theme bought through the real buttons count down and then dress the previews.
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +15,26 @@
 
 namespace sky::test {
 namespace {
+
+// The numbers that the texts shown under `object` hold, each as it reads.
+std::vector<std::string> figures_shown(const GameObject& object) {
+  std::vector<std::string> figures;
+  if (!object.active_in_hierarchy()) return figures;
+  if (const Text* text = object.get<Text>(); text && text->enabled()) {
+    std::string figure;
+    for (const char c : text->text + " ") {
+      if (std::isdigit(static_cast<unsigned char>(c))) {
+        figure += c;
+      } else if (!figure.empty()) {
+        figures.push_back(figure);
+        figure.clear();
+      }
+    }
+  }
+  for (const GameObject* child : object.children())
+    for (std::string& figure : figures_shown(*child)) figures.push_back(std::move(figure));
+  return figures;
+}
 
 class ShopCanvasTest : public RewardsTest {
  protected:
@@ -214,8 +236,36 @@ TEST_F(ShopCanvasTest, TheGoalCardNamesTheNextItemToSaveForUntilThePageIsComplet
     if (c.status) {
       EXPECT_EQ(text(goal + "Status"), c.status);
     }
+    EXPECT_LE(figures_shown(named(goal)).size(), 1u) << "one figure at most, what is missing: never twice";
     shop->set_active(false);
   }
+}
+
+// The chosen item's card is tinted under its preview and its name, never over them, and only while it is
+// the chosen one (the tint follows the marker a frame later).
+TEST_F(ShopCanvasTest, TheChosenItemsTintLiesUnderItsPreviewAndName) {
+  open();
+  frames(1);
+  for (const auto& [card, chosen] : {std::pair{"BallCard_default", true}, std::pair{"BallCard_01", false}}) {
+    SCOPED_TRACE(card);
+    const auto& parts = named(card).children();
+    const auto at = [&](const std::string& name) {
+      return std::find_if(parts.begin(), parts.end(), [&](const GameObject* p) { return p->name() == name; });
+    };
+    const auto wash = at(std::string(card) + "Wash");
+    ASSERT_NE(wash, parts.end());
+    EXPECT_EQ((*wash)->active_self(), chosen);
+    const std::string id = std::string(card).substr(std::string("BallCard_").size());
+    const auto preview = at("BallPreview_" + id), name = at("BallName_" + id);
+    ASSERT_NE(preview, parts.end());
+    ASSERT_NE(name, parts.end());
+    EXPECT_LT(wash, preview);
+    EXPECT_LT(wash, name);
+  }
+  set(k_game_texture, 1);
+  frames(2);
+  EXPECT_FALSE(shown("BallCard_defaultWash"));
+  EXPECT_TRUE(shown("BallCard_01Wash"));
 }
 
 // A price out of reach is answered: the press buys nothing, and the tag says how many gems are missing

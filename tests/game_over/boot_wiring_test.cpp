@@ -1,6 +1,6 @@
 // The boot scene as the game builds it, headless: the game-over screen's content, the ad service on
-// "AdsManager" and the offers on "UI" are wired, the revive offer is pressed through the UI, and the card
-// closes up round what it shows, with or without the offer.
+// "AdsManager" and the offers on "UI" are wired, the revive offer is pressed through the UI, and the
+// outcome cards close up round what they show, with or without their offers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -110,8 +110,31 @@ TEST_F(BootWiring, OfflineTheOfferStaysDisabledAndTheRetryStillWorks) {
   EXPECT_TRUE(ui.find_button("GameOverScript.StartButton"));
 }
 
-// The first game over of a level load offers a revive, the second does not; either card holds its parts
-// with no empty band between them taller than the space the offer's hint line takes.
+// A card holds its parts with no empty band between them, or at its top or bottom, taller than the space
+// a hint line takes, and every part lies inside it.
+void expect_closed_up_round_its_parts(const GameObject& card) {
+  const glm::vec4 frame = card.get<RectTransform>()->screen_rect();
+  std::vector<glm::vec2> spans;  // top and bottom of each part shown, window pixels
+  for (const GameObject* part : card.children())
+    if (part->active_self())
+      if (auto* rect = part->get<RectTransform>())
+        spans.push_back({rect->screen_rect().y, rect->screen_rect().y + rect->screen_rect().w});
+  ASSERT_GE(spans.size(), 3u);
+  std::sort(spans.begin(), spans.end(), [](glm::vec2 a, glm::vec2 b) { return a.x < b.x; });
+  float reached = frame.y;
+  float widest_gap = 0.0f;
+  for (const glm::vec2 span : spans) {
+    widest_gap = std::max(widest_gap, span.x - reached);
+    reached = std::max(reached, span.y);
+  }
+  widest_gap = std::max(widest_gap, frame.y + frame.w - reached);
+  const float scale = canvas_scale({540, 960}, {1080.0f, 1920.0f});
+  EXPECT_LE(widest_gap, 80.0f * scale);
+  EXPECT_LE(reached, frame.y + frame.w) << "every part inside the card";
+}
+
+// The first game over of a level load offers a revive, the second does not; either card closes up round
+// what it shows.
 TEST_F(BootWiring, TheCardClosesUpRoundWhatItShowsWithOrWithoutTheOffer) {
   run_for(2.5);
   ads.close();
@@ -125,28 +148,41 @@ TEST_F(BootWiring, TheCardClosesUpRoundWhatItShowsWithOrWithoutTheOffer) {
     root->Game_Over();
     run_for(1.0);  // past the card's pop-in
     EXPECT_EQ(world.find("WatchButton") != nullptr, watched == 1);
-
     GameObject* card = world.find("GameOverCard");
     ASSERT_NE(card, nullptr);
-    const glm::vec4 frame = card->get<RectTransform>()->screen_rect();
-    std::vector<glm::vec2> spans;  // top and bottom of each part shown, window pixels
-    for (GameObject* part : card->children())
-      if (part->active_self())
-        if (auto* rect = part->get<RectTransform>())
-          spans.push_back({rect->screen_rect().y, rect->screen_rect().y + rect->screen_rect().w});
-    ASSERT_GE(spans.size(), 3u);
-    std::sort(spans.begin(), spans.end(), [](glm::vec2 a, glm::vec2 b) { return a.x < b.x; });
-    float reached = frame.y;
-    float widest_gap = 0.0f;
-    for (const glm::vec2 span : spans) {
-      widest_gap = std::max(widest_gap, span.x - reached);
-      reached = std::max(reached, span.y);
-    }
-    widest_gap = std::max(widest_gap, frame.y + frame.w - reached);
-    const float scale = canvas_scale({540, 960}, {1080.0f, 1920.0f});
-    EXPECT_LE(widest_gap, 80.0f * scale);
-    EXPECT_LE(reached, frame.y + frame.w) << "every part inside the card";
+    expect_closed_up_round_its_parts(*card);
   }
+}
+
+// The level-complete card closes up round the doubling offer with its "no thanks" and, once they are
+// declined, round the next-level button; while the gems count in it already stands at that height, the
+// button's row kept for it.
+TEST_F(BootWiring, TheLevelCompleteCardClosesUpRoundWhatItShowsOnceTheOfferIsDeclined) {
+  run_for(2.5);
+  ads.close();
+  run_for(2.0);
+  StartCanvasButtonScript* root = StartCanvasButtonScript::instance.get();
+  ASSERT_NE(root, nullptr);
+  root->Game_playing();
+  root->Game_Complete();
+  run_for(1.0);  // past the card's pop-in
+  GameObject* card = world.find("GameCompleteCard");
+  ASSERT_NE(card, nullptr);
+  ASSERT_TRUE(world.find("nothanks_button"));
+  expect_closed_up_round_its_parts(*card);
+
+  ASSERT_TRUE(press("Watch2Multiply.NoThanksButton"));
+  ads.close();  // the interstitial that a decline shows when one is ready
+  run_for(0.2);
+  ASSERT_FALSE(world.find("nothanks_button"));
+  ASSERT_FALSE(world.find("NextButton")) << "the gems still count in";
+  const float counting = card->get<RectTransform>()->screen_rect().w;
+
+  for (int second = 0; second < 10 && !world.find("NextButton"); ++second) run_for(1.0);
+  ASSERT_TRUE(world.find("NextButton"));
+  run_for(0.5);
+  expect_closed_up_round_its_parts(*card);
+  EXPECT_FLOAT_EQ(card->get<RectTransform>()->screen_rect().w, counting) << "one change, not two";
 }
 
 }  // namespace

@@ -10,12 +10,14 @@
 #include "game/runner/runner_rig.h"
 #include "game/runner/track_zones.h"
 #include "game/scenes/scene_list.h"
+#include "game/state/level_rules.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/ui.h"
 #include "tests/game_runner/fixture.h"
 
 namespace sky::test {
@@ -74,6 +76,60 @@ TEST_F(LevelSceneTest, TheHandHintShowsThumbsAfterAFingerAndKeysAfterAKeyUnderTh
   frames(2);
   EXPECT_TRUE(shown("HandKeys"));
   EXPECT_FALSE(shown("HandThumbs"));
+}
+
+// The hint laid out on a 1080 x 1920 screen, as the player sees it.
+class HintLayoutTest : public LevelSceneTest {
+ protected:
+  HintLayoutTest() { world.add_system(ui); }
+
+  // Every part shown under `spot` lies wholly on its half of the screen (-1 left, 1 right).
+  void expect_on_its_half(const char* spot, float side) {
+    const auto visit = [&](const auto& self, const GameObject& object) -> void {
+      if (!object.active_in_hierarchy()) return;
+      if (object.get<Image>() || object.get<Text>()) {
+        const glm::vec4 rect = object.get<RectTransform>()->screen_rect();
+        if (side < 0.0f)
+          EXPECT_LT(rect.x + rect.z, 540.0f) << object.name();
+        else
+          EXPECT_GT(rect.x, 540.0f) << object.name();
+      }
+      for (const GameObject* child : object.children()) self(self, *child);
+    };
+    visit(visit, *world.find(spot));
+  }
+
+  Ui ui{UiDesc{.window_size = {1080, 1920}, .headless = true}};
+};
+
+// A revive sets the balls on their inner limits, closer together than two thumbs are wide: each thumb
+// all through its slide, and each ball's keys, still keep to that ball's half.
+TEST_F(HintLayoutTest, OnBallsAtTheirInnerLimitsEachThumbAndEachKeyPairKeepsToItsOwnHalf) {
+  ASSERT_TRUE(load(1));
+  world.find("Player")->get<PlayerController>()->set_enabled(false);  // no input opens the gate
+  for (const auto& [name, x] :
+       {std::pair{"PLayer_Left", -k_revive_x}, std::pair{"PLayer_Right", k_revive_x}}) {
+    GameObject& ball = *world.find(name);
+    ball.set_position({x, ball.position().y, ball.position().z});
+  }
+  input.inject_touch_down(1, 100.0f, 100.0f);
+  input.inject_touch_up(1);
+  frames(2);
+  ASSERT_NEAR(world.find("PLayer_Left")->position().x, -k_lane_inner, 1e-5f);
+  ASSERT_TRUE(shown("HandThumbs"));
+  for (int frame = 0; frame < 150; ++frame) {  // a whole slide of both hands
+    SCOPED_TRACE(frame);
+    frames(1);
+    expect_on_its_half("HandLeftSpot", -1.0f);
+    expect_on_its_half("HandRightSpot", 1.0f);
+  }
+
+  input.inject_key(Key::A, true);
+  input.inject_key(Key::A, false);
+  frames(2);
+  ASSERT_TRUE(shown("HandKeys"));
+  expect_on_its_half("HandKeysLeftSpot", -1.0f);
+  expect_on_its_half("HandKeysRightSpot", 1.0f);
 }
 
 TEST_F(LevelSceneTest, LevelOneHasTheWholeContract) {

@@ -115,6 +115,19 @@ INSTANTIATE_TEST_SUITE_P(
                   [](Input&, PlayerController& c) { c.Player_02_Right_Action(); }, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A quick first swipe lands and moves between the same two frames; its move still opens the gate, a frame
+// later, and that frame moves nothing either.
+TEST_F(RigTest, ATouchThatMovesAsItLandsOpensTheGate) {
+  input.inject_touch_down(0, 300, 900);
+  input.inject_touch_move(0, 360, 900);
+  frames(1);
+  EXPECT_FALSE(PlayerController::isHandTouched) << "a touch shows no movement in the frame it lands";
+  frames(1);
+  EXPECT_TRUE(PlayerController::isHandTouched);
+  EXPECT_FALSE(hint->active_self());
+  EXPECT_EQ(rig->position().z, 0.0f);
+}
+
 TEST_F(RigTest, SecondFingerMovingWhileTheFirstRestsDoesNotStart) {
   input.inject_touch_down(0, 300, 900);
   frames(1);

@@ -3,6 +3,7 @@
 // screen's environment in the stored level's band.
 #include "game/scenes/boot_scene.h"
 
+#include <algorithm>
 #include <string>
 
 #include "game/level_file/level_file.h"
@@ -154,6 +155,35 @@ TEST_F(BootSceneTest, ShopOpensOverTheStartScreenAndCloses) {
   run_for(0.2);                                         // its fade-in, before its buttons can be read
   ASSERT_TRUE(tap("ShopButtonScript.CloseButton"));
   EXPECT_FALSE(shown("Shope_Canvas"));
+}
+
+bool overlap(glm::vec4 a, glm::vec4 b) {
+  return a.x < b.x + b.z && b.x < a.x + a.z && a.y < b.y + b.w && b.y < a.y + a.w;
+}
+
+// The 20-gem offer's parts each have their own room on the button: the video icon, "+20" and the gem
+// side by side, and the spinner, while no video is ready, ringing the icon inside the button.
+TEST_F(BootSceneTest, TheGemOffersPartsStandApartOnItsButton) {
+  run_for(4.5);
+  ASSERT_TRUE(tap("ShopButton"));
+  run_for(0.2);
+  const auto rect = [this](const char* name) {
+    GameObject* part = world.find(name);
+    EXPECT_NE(part, nullptr) << name;
+    return part ? part->get<RectTransform>()->screen_rect() : glm::vec4(0.0f);
+  };
+  const glm::vec4 button = rect("GameShop20diamondButton");
+  const glm::vec4 icon = rect("GameShop20diamondButtonIcon");
+  const glm::vec4 label = rect("GameShop20diamondButtonLabel");
+  const glm::vec4 gem = rect("GameShop20diamondButtonGem");
+  const glm::vec4 spinner = rect("ShopLoadingImage");
+  EXPECT_FALSE(overlap(icon, label));
+  EXPECT_FALSE(overlap(label, gem)) << "the gem touches the label";
+  EXPECT_TRUE(overlap(spinner, icon));
+  EXPECT_GE(spinner.x, button.x);
+  EXPECT_GE(spinner.y, button.y);
+  EXPECT_LE(spinner.x + spinner.z, button.x + button.z);
+  EXPECT_LE(spinner.y + spinner.w, button.y + button.w) << "the spinner inside the button";
 }
 
 // Closing the settings or the shop is at once for the rules and the automation: the panel is gone, its
@@ -339,6 +369,25 @@ TEST_F(BootSceneTest, NoButtonSitsInTheBannerStrip) {
     visit(visit, *top);
   }
   EXPECT_GE(buttons, 10);
+}
+
+// In a counted level the gem counter stands in the top corner, apart from the level badge under it.
+TEST_F(BootSceneTest, TheGemCounterStandsClearOfTheLevelBadge) {
+  prefs.set_int(k_last_played_level, 60);
+  run_for(4.5);
+  StartCanvasButtonScript::instance->Game_playing();
+  world.create({.name = "Points"});  // a counted level's gems
+  frames(2);
+  GameObject* counter = world.find("PointsCountUI");
+  ASSERT_NE(counter, nullptr);
+  GameObject* badge_object = world.find("LevelTextImage");
+  ASSERT_NE(badge_object, nullptr);
+  const glm::vec4 pill = counter->get<RectTransform>()->screen_rect();
+  const glm::vec4 badge = badge_object->get<RectTransform>()->screen_rect();
+  const float apart_x = std::max(badge.x - (pill.x + pill.z), pill.x - (badge.x + badge.z));
+  const float apart_y = std::max(badge.y - (pill.y + pill.w), pill.y - (badge.y + badge.w));
+  EXPECT_GE(std::max(apart_x, apart_y), 10.0f * canvas_scale(k_window, {1080.0f, 1920.0f}))
+      << "the pill meets the badge";
 }
 
 // Behind the start screen stands the environment of the stored level's band, in the look the first level

@@ -1,12 +1,14 @@
 // Sound effects, music and the settings panel over the real mixer on SDL's dummy driver: effects check
 // "game_sound" at the moment they start, the music follows "game_music" each frame, the toggles flip only
-// 0 and 1 and the indicators follow. The mixer is held (HeldMixer), so no clip ends by itself while a
-// test looks at it.
+// 0 and 1 and the indicators follow, and the graphics quality row names the stored choice and steps it
+// round. The mixer is held (HeldMixer), so no clip ends by itself while a test looks at it.
 #include "game/services/sound_manager.h"
 
 #include <cstdlib>
 #include <functional>
+#include <optional>
 
+#include "game/services/graphics_quality_setting.h"
 #include "game/services/settings_panel.h"
 #include "game/state/pref_keys.h"
 #include "platform/audio/audio.h"
@@ -185,6 +187,46 @@ TEST_F(SettingsTest, IndicatorsShowWhichSettingsAreOn) {
 TEST_F(SettingsTest, CloseButtonHidesThePanel) {
   settings->CloseButton();
   EXPECT_FALSE(panel->active_self());
+}
+
+// The quality row on a store of its own per case: what it shows for the stored value, that showing it
+// writes nothing, and where one tap goes. Something else may have stored a value outside 0..3: it shows
+// as automatic, as it is drawn, and a tap goes on from there.
+struct QualityCase {
+  std::optional<int> stored;
+  const char* shown;
+  int after_tap;
+  const char* shown_after_tap;
+};
+
+const QualityCase k_quality_cases[] = {
+    {std::nullopt, "AUTO", 1, "HIGH"}, {0, "AUTO", 1, "HIGH"}, {1, "HIGH", 2, "MEDIUM"},
+    {2, "MEDIUM", 3, "LOW"},           {3, "LOW", 0, "AUTO"},  {4, "AUTO", 1, "HIGH"},
+    {-1, "AUTO", 1, "HIGH"},
+};
+
+using QualityRowTest = GameUiTest;
+
+TEST_F(QualityRowTest, NamesTheStoredChoiceAndATapStepsItRound) {
+  GameObject& row = world.create({.name = "SettingQualityButton"});
+  Text& text = row.add<Text>();
+  auto& quality = row.add<GraphicsQualitySetting>(&text);
+  for (const QualityCase& c : k_quality_cases) {
+    SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "absent");
+    MemoryPrefStore store;
+    world.services().prefs = &store;
+    if (c.stored) store.set_int(k_graphics_quality, *c.stored);
+    frames(2);
+    EXPECT_EQ(text.text, c.shown);
+    EXPECT_EQ(store.find(k_graphics_quality), c.stored) << "showing the choice writes nothing";
+    quality.QualityButton();
+    EXPECT_EQ(store.find(k_graphics_quality), c.after_tap);
+    frames(1);
+    EXPECT_EQ(text.text, c.shown_after_tap);
+    for (std::string_view toggle : {k_game_sound, k_game_music, k_game_vibrate})
+      EXPECT_FALSE(store.find(toggle)) << toggle;
+  }
+  world.services().prefs = &prefs;
 }
 
 }  // namespace

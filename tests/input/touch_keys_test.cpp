@@ -118,6 +118,29 @@ TEST_F(InputTouch, ATapBetweenTwoFramesShowsBeganThenEnded) {
   EXPECT_EQ(input.touch_count(), 0);
 }
 
+// A quick first swipe can land and move between the same two frames: the move is not lost.
+TEST_F(InputTouch, AMoveThatCameWithTheTouchShowsInTheNextFrameFromWhereItBegan) {
+  input.inject_touch_down(0, 300, 900);
+  input.inject_touch_move(0, 340, 905);
+  frame();
+  EXPECT_EQ(input.touch(0).phase, TouchPhase::Began);
+  EXPECT_EQ(input.touch(0).delta, glm::vec2(0, 0));
+  frame();
+  EXPECT_EQ(input.touch(0).phase, TouchPhase::Moved);
+  EXPECT_EQ(input.touch(0).delta, glm::vec2(40, 5));
+
+  input.inject_touch_down(1, 800, 900);
+  input.inject_touch_move(1, 780, 900);
+  frame();
+  input.inject_touch_move(1, 770, 900);
+  frame();
+  EXPECT_EQ(input.touch(1).phase, TouchPhase::Moved);
+  EXPECT_EQ(input.touch(1).delta, glm::vec2(-30, 0)) << "both moves since it began";
+  frame();
+  EXPECT_EQ(input.touch(1).phase, TouchPhase::Stationary);
+  EXPECT_EQ(input.touch(1).delta, glm::vec2(0, 0));
+}
+
 TEST_F(InputTouch, ScriptedFingersStayOnExactPixels) {
   input.set_screen_size(1081, 1920);
   input.inject_touch_down(0, 540, 333);

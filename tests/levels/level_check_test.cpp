@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "game/state/level_rules.h"
 #include "tools/levels/level_check.h"
 #include "tools/levels/level_map.h"
 
@@ -21,7 +22,7 @@ LevelData plain_level(int number = 7) {
   const float rest = rest_height(number);
   l.start.position = {0.0f, rest, 0.0f};
   l.finish = {{0.0f, rest - 0.4f, 120.0f}, {5.2f, 0.1f, 1.0f}};
-  l.camera = {0.0f, rest + 5.31f, -6.0f};
+  l.camera = {0.0f, rest + k_camera_above, -k_camera_behind};
   l.tunables.forwSpeed = 6.0f;
   l.tunables.sideSpeed = 4.5f;
   l.track.push_back({{0.0f, rest - 0.7f, 63.5f}, {5.2f, 0.5f, 143.0f}, 0.0f});

@@ -185,13 +185,34 @@ void PrintTo(const OpenerCase& c, std::ostream* out) {
 
 class StoreOpenedLater : public ::testing::TestWithParam<OpenerCase> {};
 
+// The file's store, counting its writes: a write of several keys counts once, as its transaction does.
+class CountingPrefStore final : public PrefStore {
+ public:
+  std::optional<int> find(std::string_view key) override { return values_.find(key); }
+  void set_int(std::string_view key, int value) override {
+    values_.set_int(key, value);
+    ++writes;
+  }
+  void set_ints(std::span<const PrefWrite> writes_at_once) override {
+    values_.set_ints(writes_at_once);
+    ++writes;
+  }
+  using PrefStore::set_ints;
+  bool saving() const override { return true; }
+
+  int writes = 0;
+
+ private:
+  MemoryPrefStore values_;
+};
+
 TEST_P(StoreOpenedLater, KeepsTheRunsWritesWithoutWritingDefaultsOverTheSavedValues) {
   const OpenerCase& c = GetParam();
   auto meanwhile = std::make_unique<MemoryPrefStore>(MemoryPrefStoreDesc{.saving = false});
   if (c.holds_saved_values)
     for (const auto& [key, value] : c.file) meanwhile->set_int(key, value);
-  std::unique_ptr<MemoryPrefStore> file;  // null while the file cannot be opened
-  MemoryPrefStore* file_seen = nullptr;
+  std::unique_ptr<CountingPrefStore> file;  // null while the file cannot be opened
+  CountingPrefStore* file_seen = nullptr;
   RetryingPrefStore store(
       RetryingPrefStoreDesc{.open = [&]() -> std::unique_ptr<PrefStore> { return std::move(file); },
                             .meanwhile = std::move(meanwhile),
@@ -206,14 +227,16 @@ TEST_P(StoreOpenedLater, KeepsTheRunsWritesWithoutWritingDefaultsOverTheSavedVal
   EXPECT_FALSE(store.saving());
   EXPECT_FALSE(store.opened());
 
-  file = std::make_unique<MemoryPrefStore>();
+  file = std::make_unique<CountingPrefStore>();
   file_seen = file.get();
   for (const auto& [key, value] : c.file) file->set_int(key, value);
+  file->writes = 0;
   for (int call = 1; call < k_pref_open_retry_calls; ++call) store.retry_pending();
   EXPECT_FALSE(store.opened()) << "tried only about once a second";
   store.retry_pending();
   ASSERT_TRUE(store.opened());
   EXPECT_TRUE(store.saving());
+  EXPECT_EQ(file_seen->writes, 1) << "what the run wrote meanwhile lands in one transaction";
   for (const auto& [key, value] : c.after_open) {
     EXPECT_EQ(store.find(key), value) << key;
     EXPECT_EQ(file_seen->find(key), value) << key << " in the file";

@@ -1,15 +1,16 @@
 // The renderer's showcase in a real (offscreen) window: taps reach its buttons through the input path,
-// widgets report their state, and a screenshot is written.
+// widgets report their state, and a screenshot is written. Also in a window: the stored graphics quality,
+// from a scenario or from the settings panel's row, sets the 3D scene's scale.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "tests/scenarios/flow_steps.h"
 #include "tests/scenarios/game_process.h"
 
 namespace sky::test {
@@ -17,11 +18,6 @@ namespace {
 
 // A window measures its frames on the clock; a fixed frame makes the run the same however busy the machine.
 const std::vector<std::string> k_demo = {"--demo", "--fixed-dt", "0.0166667"};
-
-bool log_has(const nlohmann::json& dump, const std::string& line) {
-  const auto& log = dump["log"];
-  return std::find(log.begin(), log.end(), line) != log.end();
-}
 
 TEST(Showcase, PressesReachOnlyInteractableButtonsAndWidgetsReportTheirState) {
   GameSandbox sandbox;
@@ -72,17 +68,64 @@ TEST(Showcase, TheStoredGraphicsQualityFixesTheScenesScaleAndTheLogSaysSo) {
       k_demo);
   ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
   ASSERT_EQ(run.json_lines.size(), 3u);
-  const auto logged = [&](size_t dump, const std::string& text) {
-    const auto& log = run.json_lines[dump]["log"];
-    return std::any_of(log.begin(), log.end(), [&](const auto& line) {
-      return line.template get<std::string>().find(text) != std::string::npos;
-    });
-  };
-  EXPECT_TRUE(logged(0, "3D scene is drawn at 50 %")) << run.json_lines[0]["log"];
-  EXPECT_TRUE(logged(1, "3D scene is drawn at 100 %")) << run.json_lines[1]["log"];
+  EXPECT_TRUE(log_count_containing(run.json_lines[0], "3D scene is drawn at 50 %") > 0)
+      << run.json_lines[0]["log"];
+  EXPECT_TRUE(log_count_containing(run.json_lines[1], "3D scene is drawn at 100 %") > 0)
+      << run.json_lines[1]["log"];
   EXPECT_EQ(run.json_lines[1]["prefs"]["graphics_quality"], 1);
   // A fixed frame time follows no frame rate: back on automatic, the scene stays at full size.
-  EXPECT_FALSE(logged(2, "3D scene is drawn at")) << run.json_lines[2]["log"];
+  EXPECT_EQ(log_count_containing(run.json_lines[2], "3D scene is drawn at"), 0) << run.json_lines[2]["log"];
+}
+
+// The settings panel's row steps the choice round, each tap drawn from the next frame on; the choice is
+// there again after a restart, and a value something else stored outside 0..3 draws and shows as automatic
+// until a tap goes on to high.
+TEST(QualitySetting, TheSettingsRowStepsTheScenesScaleRoundAndItOutlivesTheProcess) {
+  GameSandbox sandbox;
+  const std::string tap =
+      "press GraphicsQualitySetting.QualityButton\nframes 2\nobject SettingQualityText\ndump\n";
+  std::string steps = std::string(k_boot) + k_open_settings;
+  for (int i = 0; i < 6; ++i) steps += tap;
+  GameRun run = sandbox.run_rendered(steps, fixed_run("offline"));
+  ASSERT_TRUE(ran_cleanly(run, 12));
+
+  struct Step {
+    const char* shown;
+    int stored;
+    const char* drawn;  // the scale's log line, none where it does not change
+  };
+  const Step k_steps[] = {{"HIGH", 1, nullptr}, {"MEDIUM", 2, "75 %"}, {"LOW", 3, "50 %"},
+                          {"AUTO", 0, "100 %"}, {"HIGH", 1, nullptr},  {"MEDIUM", 2, "75 %"}};
+  for (size_t i = 0; i < std::size(k_steps); ++i) {
+    SCOPED_TRACE("tap " + std::to_string(i + 1));
+    const Step& step = k_steps[i];
+    const auto& dump = run.json_lines[2 * i + 1];
+    EXPECT_EQ(run.json_lines[2 * i]["text"], step.shown);
+    EXPECT_EQ(dump["prefs"]["graphics_quality"], step.stored);
+    if (step.drawn)
+      EXPECT_TRUE(log_count_containing(dump, std::string("3D scene is drawn at ") + step.drawn) > 0)
+          << dump["log"];
+    else
+      EXPECT_EQ(log_count_containing(dump, "3D scene is drawn at"), 0) << dump["log"];
+    for (const char* toggle : {"game_sound", "game_music", "game_vibrate"})
+      EXPECT_TRUE(dump["prefs"][toggle].is_null());
+  }
+
+  run = sandbox.run_rendered("frames 2\ndump\n" + std::string(k_boot) + k_open_settings +
+                                 "object SettingQualityText\npref graphics_quality 9\nframes 2\n"
+                                 "object SettingQualityText\ndump\n" +
+                                 tap,
+                             fixed_run("offline"));
+  ASSERT_TRUE(ran_cleanly(run, 6));
+  EXPECT_TRUE(log_count_containing(run.json_lines[0], "3D scene is drawn at 75 %") > 0)
+      << run.json_lines[0]["log"];
+  EXPECT_EQ(run.json_lines[1]["text"], "MEDIUM");
+  EXPECT_EQ(run.json_lines[2]["text"], "AUTO");
+  EXPECT_TRUE(log_count_containing(run.json_lines[3], "3D scene is drawn at 100 %") > 0)
+      << run.json_lines[3]["log"];
+  EXPECT_EQ(run.json_lines[3]["prefs"]["graphics_quality"], 9) << "shown, never written";
+  EXPECT_EQ(run.json_lines[4]["text"], "HIGH");
+  EXPECT_EQ(run.json_lines[5]["prefs"]["graphics_quality"], 1);
 }
 
 TEST(Showcase, AHeadlessRunRefusesScreenshots) {
