@@ -50,15 +50,24 @@ set(SKYDUO_WEB_LAYERS
   base platform/device engine platform/prefs platform/physics platform/input platform/audio
   platform/render platform/ui platform/ads game app)
 
-# The looped music is most of the download: the page carries it mono at 22.05 kHz (a quarter of the
-# desktop's 16-bit stereo 44.1 kHz file), which keeps the whole download within 4 MB gzipped. The effects
-# stay as rendered. sox resamples without dither, so the same clips give the same file.
+# The sound is most of the download: the page carries every clip mono at 22.05 kHz (the looped music a
+# quarter of the desktop's 16-bit stereo 44.1 kHz file, the effects half of theirs), which keeps the whole
+# download within 4 MB gzipped. The effects hold next to nothing above 11 kHz (their level there is under
+# a twentieth of the whole), so a phone's speaker plays the same sound. sox resamples without dither, so
+# the same clips give the same files.
 find_program(SKYDUO_SOX sox REQUIRED)
+include(${CMAKE_CURRENT_LIST_DIR}/sound_clips.cmake)
 set(clip_dir ${CMAKE_BINARY_DIR}/assets/audio)
 set(full_clip_dir ${CMAKE_BINARY_DIR}/clips)
-add_custom_command(OUTPUT ${clip_dir}/music.wav
+set(web_clips)
+set(resample_clips)
+foreach(clip IN LISTS SKYDUO_SOUND_CLIPS)
+  list(APPEND web_clips ${clip_dir}/${clip}.wav)
+  list(APPEND resample_clips COMMAND ${SKYDUO_SOX} -D ${full_clip_dir}/${clip}.wav -r 22050 -c 1 ${clip_dir}/${clip}.wav)
+endforeach()
+add_custom_command(OUTPUT ${web_clips}
                    COMMAND ${SKYDUO_SYNTH} --out ${full_clip_dir}
-                   COMMAND ${CMAKE_COMMAND} -E copy_directory ${full_clip_dir} ${clip_dir}
-                   COMMAND ${SKYDUO_SOX} -D ${full_clip_dir}/music.wav -r 22050 -c 1 ${clip_dir}/music.wav
+                   COMMAND ${CMAKE_COMMAND} -E make_directory ${clip_dir}
+                   ${resample_clips}
                    DEPENDS ${SKYDUO_SYNTH} COMMENT "Rendering the sound clips")
-add_custom_target(audio_clips ALL DEPENDS ${clip_dir}/music.wav)
+add_custom_target(audio_clips ALL DEPENDS ${web_clips})
