@@ -3,8 +3,8 @@
 // display's rate where the GPU (or a software rasterizer) cannot fill every pixel in time: frames that
 // miss the display's refresh about one time in ten step the scale down; after a calm spell (frames all
 // but on time) it tries one step up, and a step up that does not hold goes back down and waits twice as
-// long before the next try. The scale stays between a floor and
-// a ceiling, on a few fixed steps, so it never wanders frame by frame. The UI is not scaled.
+// long before the next try. The scale stays between a floor and a ceiling, on a few fixed steps, so it
+// never wanders frame by frame. The UI is not scaled.
 // It only decides: the renderer draws at the scale it is given. Frames longer than a quarter second (a
 // hidden page, a stall) are not counted.
 namespace sky {
